@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kurvix {
+
+// The menu bar's items, left to right.
+enum class MenuItem { Plot, GridOnOff, EndProgram, Space1, XCoord, YCoord };
+
+enum class MousePointer : std::int16_t { Default = 0, Arrow = 1, Hourglass = 11 };
+
+// The window's events.
+class WindowEvents {
+public:
+    // Once, before the window is shown.
+    virtual void FormLoad() = 0;
+    // On every resize, also once when the window is first shown.
+    virtual void FormResize() = 0;
+    virtual void MenuClick(MenuItem item) = 0;
+
+protected:
+    ~WindowEvents() = default;
+};
+
+// The main window: caption, sizes, a persistent text surface, the menu items, the
+// screen pointer and number formatting. Positions and sizes are in twips, from the
+// top-left corner of the client area.
+class WindowServices {
+public:
+    virtual ~WindowServices() = default;
+
+    virtual void SetCaption(std::string_view text) = 0;
+    virtual std::string Caption() const = 0;
+
+    // Outer size, frame and menu bar included.
+    virtual float Width() const = 0;
+    virtual float Height() const = 0;
+    // Client area size.
+    virtual float ScaleWidth() const = 0;
+    virtual float ScaleHeight() const = 0;
+
+    // Size in points of the font all window text uses.
+    virtual float FontSize() const = 0;
+    virtual void SetFontSize(float points) = 0;
+
+    // The text position.
+    virtual void SetCurrentX(float x) = 0;
+    virtual void SetCurrentY(float y) = 0;
+    virtual float CurrentX() const = 0;
+    virtual float CurrentY() const = 0;
+
+    // Draws the text with its top-left corner at the text position, in the window's
+    // text colour and font, then moves the position down one line of text.
+    // The text stays until the next Cls.
+    virtual void Print(std::string_view text) = 0;
+    virtual float TextWidth(std::string_view text) const = 0;
+    virtual float TextHeight(std::string_view text) const = 0;
+    // Erases the window surface to its background colour.
+    virtual void Cls() = 0;
+
+    virtual std::string MenuCaption(MenuItem item) const = 0;
+    virtual void SetMenuCaption(MenuItem item, std::string_view caption) = 0;
+
+    virtual void SetMousePointer(MousePointer pointer) = 0;
+
+    // Number to text by a digit pattern such as "0.00" or "0.#######": "0" before
+    // the point is at least one integer digit, each "0" after it a decimal always
+    // shown, each "#" one shown only when not a trailing zero. The point is the
+    // locale's decimal mark; no group separators; never a negative zero.
+    virtual std::string Format(double value, std::string_view pattern) const = 0;
+
+    // Closes the window, which ends the program.
+    virtual void Unload() = 0;
+};
+
+}  // namespace kurvix

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "model/plot_state.h"
+#include "model/random_source.h"
+#include "render/plot_context.h"
+#include "render/plot_surface.h"
+#include "render/window_services.h"
+
+namespace kurvix {
+
+inline constexpr const char* InitialCaption = "Kurvixx";
+inline constexpr const char* IdleCaption = "Kurvix";
+inline constexpr const char* GridOnCaption = "Grid On";    // grid is off
+inline constexpr const char* GridOffCaption = "Grid Off";  // grid is on
+
+// Everything the main window does in answer to its events, written against the
+// surfaces only. The window forwards its Load, Resize, menu, Paint and mouse
+// events here.
+class Form1Handlers final : public WindowEvents, public PlotAreaEvents {
+public:
+    Form1Handlers(PlotState& state, PlotSurface& picture, WindowServices& form,
+                  RandomSource& random);
+
+    // WindowEvents
+    void FormLoad() override;
+    void FormResize() override;
+    void MenuClick(MenuItem item) override;
+
+    // PlotAreaEvents
+    void PicturePaint() override;
+    void PictureMouseDown(std::int16_t button, std::int16_t shift, float x, float y) override;
+    void PictureMouseMove(std::int16_t buttons, std::int16_t shift, float x, float y) override;
+    void PictureMouseUp(std::int16_t button, std::int16_t shift, float x, float y) override;
+
+    // The menu commands.
+    void PlotCommand();
+    void GridToggle();
+    void EndProgram();
+
+    // The grid is on exactly when the grid item's caption reads "Grid Off".
+    bool GridIsOn() const;
+
+    const PlotState& State() const { return context_.state; }
+
+private:
+    PlotContext context_;
+    RandomSource& random_;
+};
+
+// Plot area at fixed fractions of the client area; clears both surfaces; window
+// font size follows the outer width.
+void LayoutForm(PlotContext& context);
+
+// "X: <x>  Y: <y>" with the readout pattern.
+std::string CoordinateCaption(const WindowServices& form, float x, float y);
+
+}  // namespace kurvix
