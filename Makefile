@@ -46,7 +46,7 @@ install: build
 
 uninstall:
 	@if [ -f $(BUILD_DIR)/install_manifest.txt ]; then \
-		while read -r f; do rm -f "$(DESTDIR)$$f"; done < $(BUILD_DIR)/install_manifest.txt; \
+		while IFS= read -r f || [ -n "$$f" ]; do rm -f "$(DESTDIR)$$f"; done < $(BUILD_DIR)/install_manifest.txt; \
 	else echo "nothing installed from $(BUILD_DIR)"; fi
 
 format:

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include "platform/coordinate_map.h"
+#include "platform/dirty_strips.h"
+#include "platform/pixel_raster.h"
 #include "render/plot_surface.h"
 
 namespace kurvix {
@@ -61,7 +64,58 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // implementation detail, free to change
+    void showEvent(QShowEvent* event) override;
+
+    // Qt resizes a hidden widget without a resize event, so the layers catch up with
+    // the widget's size whenever they are used.
+    void SyncSize() const;
+    void SyncPixelRatio();
+    void ResizeLayers();
+    void UpdatePen();
+    double DeviceX(float x) const;
+    double DeviceY(float y) const;
+    raster::Layers TargetLayers();
+    void NoteDrawn(const raster::PixelBox& box);
+    void RestoreScreenLayer();
+    void RaisePaint();
+    void ScheduleFlush();
+    void FlushUnshown();
+    void ShowUnshownNow();
+    void QueueSystemRepaint();
+    void SystemRepaint();
+    QRect LogicalRect(const raster::PixelBox& box) const;
+    float UserX(double logicalX) const;
+    float UserY(double logicalY) const;
+
+    CoordinateMap map_;
+    // Both at device resolution with the same geometry: the persistent image and
+    // what the widget shows. Drawing never goes through a QPainter.
+    QImage persistent_;
+    QImage screen_;
+    QSize layerSize_;  // logical size the layers were made for
+    double pixelRatio_ = 1.0;
+    // Where the screen layer may differ from the persistent image (device pixels).
+    DirtyStrips screenOnly_;
+    // Changed on the screen layer, not yet handed to update() (device pixels).
+    DirtyStrips unshown_;
+
+    raster::Pen pen_;
+    // Where the pen's centre sits relative to a position, in logical and in device
+    // pixels: half a pixel in for odd pen widths, on the pixel's corner for even.
+    double logicalPenOffset_ = 0.5;
+    double devicePenOffset_ = 0.5;
+    Colour foreColour_;
+    std::int16_t drawWidth_ = 1;
+    DrawStyle drawStyle_ = DrawStyle::Solid;
+    DrawMode drawMode_ = DrawMode::Copy;
+    bool autoRedraw_ = false;
+    float currentX_ = 0.0f;
+    float currentY_ = 0.0f;
+    PlotAreaEvents* sink_ = nullptr;
+
+    bool flushQueued_ = false;
+    bool systemRepaintQueued_ = false;
+    bool raisingPaint_ = false;
 };
 
 }  // namespace kurvix

@@ -1,1 +1,193 @@
-// placeholder
+#include "ui/form1_handlers.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/scale_to_curves.h"
+#include "model/startup.h"
+#include "render/grid.h"
+#include "render/plot_curves.h"
+#include "render/tick_labels.h"
+#include "render/titles.h"
+#include "ui/crosshair.h"
+
+namespace kurvix {
+
+namespace {
+
+// The plot area's width in pixels as a step count: whole, and within the 16-bit
+// range; no width at all gives 0.
+Count StepCountFor(float pixelWidth) {
+    if (!(pixelWidth > 0.0f)) {
+        return 0;
+    }
+    constexpr float Largest = std::numeric_limits<Count>::max();
+    if (pixelWidth >= Largest) {
+        return std::numeric_limits<Count>::max();
+    }
+    return static_cast<Count>(std::nearbyint(pixelWidth));
+}
+
+}  // namespace
+
+Form1Handlers::Form1Handlers(PlotState& state, PlotSurface& picture, WindowServices& form,
+                             RandomSource& random)
+    : context_{state, picture, form}, random_(random) {}
+
+void Form1Handlers::FormLoad() {
+    // The sample sets are generated once per run, so every plot shows the same
+    // points.
+    if (started_) {
+        return;
+    }
+    StartUp(context_.state, random_);
+    started_ = true;
+}
+
+void Form1Handlers::FormResize() {
+    LayoutForm(context_);
+    // The layout erased the plot area, and with it any crosshair.
+    crosshairShown_ = false;
+}
+
+void Form1Handlers::MenuClick(MenuItem item) {
+    switch (item) {
+        case MenuItem::Plot:
+            PlotCommand();
+            break;
+        case MenuItem::GridOnOff:
+            GridToggle();
+            break;
+        case MenuItem::EndProgram:
+            EndProgram();
+            break;
+        case MenuItem::Space1:
+        case MenuItem::XCoord:
+        case MenuItem::YCoord:
+            break;
+    }
+}
+
+void Form1Handlers::PlotCommand() {
+    PlotState& state = context_.state;
+    PlotSurface& picture = context_.picture;
+    WindowServices& form = context_.form;
+
+    picture.SetScaleModePixels();
+    // One x step per pixel column.
+    const Count stepCount = StepCountFor(picture.ScaleWidth());
+    if (stepCount < 1 || !(picture.ScaleHeight() >= 1.0f)) {
+        // A plot area without width or height has nowhere to draw.
+        return;
+    }
+
+    form.SetMousePointer(MousePointer::Hourglass);
+    ScaleToCurves(state, picture, state.XMin, state.XMax, stepCount);
+    PlotCurves(context_, state.XMin, state.XMax, stepCount);
+    DrawTickLabels(context_);
+    DrawTitles(context_);
+    if (GridIsOn()) {
+        DrawGrid(context_);
+    }
+    form.SetMousePointer(MousePointer::Arrow);
+}
+
+void Form1Handlers::GridToggle() {
+    WindowServices& form = context_.form;
+    if (!GridIsOn()) {
+        form.SetMenuCaption(MenuItem::GridOnOff, GridOffCaption);
+        DrawGrid(context_);
+    } else {
+        // The repaint shows the persistent image, which holds no grid.
+        form.SetMenuCaption(MenuItem::GridOnOff, GridOnCaption);
+        context_.picture.Refresh();
+    }
+}
+
+void Form1Handlers::EndProgram() {
+    context_.form.Unload();
+}
+
+bool Form1Handlers::GridIsOn() const {
+    return context_.form.MenuCaption(MenuItem::GridOnOff) == GridOffCaption;
+}
+
+void Form1Handlers::PicturePaint() {
+    // A repaint discards the screen layer, crosshair included.
+    crosshairShown_ = false;
+    if (!GridIsOn()) {
+        return;
+    }
+    if (!pressed_) {
+        DrawGrid(context_);
+        return;
+    }
+    // Mid-drag the pen is set up for the crosshair: lay the grid with a copying pen,
+    // then give the crosshair its pen back.
+    PlotSurface& picture = context_.picture;
+    const DrawMode mode = picture.GetDrawMode();
+    picture.SetDrawMode(DrawMode::Copy);
+    DrawGrid(context_);
+    picture.SetDrawMode(mode);
+    picture.SetForeColor(context_.state.CrosshairColor);
+}
+
+void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t /*shift*/, float x,
+                                     float y) {
+    if (button != MouseButton::Left) {
+        return;
+    }
+    PlotState& state = context_.state;
+    PlotSurface& picture = context_.picture;
+
+    pressed_ = true;
+    crosshairShown_ = false;
+    picture.SetAutoRedraw(false);
+    state.CrossX = NoCross;
+    state.CrossY = NoCross;
+    picture.SetForeColor(state.CrosshairColor);
+    context_.form.SetCaption(CoordinateCaption(context_.form, x, y));
+}
+
+void Form1Handlers::PictureMouseMove(std::int16_t buttons, std::int16_t /*shift*/, float x,
+                                     float y) {
+    // Only the left button alone, and only after a press in the plot area.
+    if (buttons != MouseButton::Left || !pressed_) {
+        return;
+    }
+    PlotState& state = context_.state;
+    PlotSurface& picture = context_.picture;
+
+    picture.SetDrawMode(DrawMode::Xor);
+    if (crosshairShown_ && state.CrossX != NoCross && state.CrossY != NoCross) {
+        DrawCrosshair(picture, state.CrossX, state.CrossY);
+    }
+    DrawCrosshair(picture, x, y);
+    state.CrossY = y;
+    state.CrossX = x;
+    crosshairShown_ = true;
+    context_.form.SetCaption(CoordinateCaption(context_.form, x, y));
+}
+
+void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, float /*x*/,
+                                   float /*y*/) {
+    if (button != MouseButton::Left || !pressed_) {
+        return;
+    }
+    PlotState& state = context_.state;
+    PlotSurface& picture = context_.picture;
+
+    pressed_ = false;
+    picture.SetDrawMode(DrawMode::Xor);
+    // Only a crosshair that is still on the screen is erased; drawing one that a
+    // repaint already removed would leave it behind.
+    if (crosshairShown_) {
+        DrawCrosshair(picture, state.CrossX, state.CrossY);
+    }
+    crosshairShown_ = false;
+    picture.SetDrawMode(DrawMode::Copy);
+    picture.SetAutoRedraw(true);
+    context_.form.SetCaption(IdleCaption);
+}
+
+}  // namespace kurvix

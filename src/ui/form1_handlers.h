@@ -47,6 +47,12 @@ public:
 private:
     PlotContext context_;
     RandomSource& random_;
+    bool started_ = false;
+    // A left press in the plot area that has not been released yet.
+    bool pressed_ = false;
+    // A crosshair is on the screen at (CrossX, CrossY); a repaint or a layout
+    // removes it.
+    bool crosshairShown_ = false;
 };
 
 // Plot area at fixed fractions of the client area; clears both surfaces; window

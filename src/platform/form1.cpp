@@ -1,0 +1,285 @@
+#include "platform/form1.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeySequence>
+#include <QList>
+#include <QLocale>
+#include <QMenuBar>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/number_format.h"
+
+// The resources live in a static library, whose registration the linker would
+// drop unless something calls it; the macro must stand outside any namespace.
+static void InitResources() {
+    Q_INIT_RESOURCE(kurvix);
+}
+
+namespace kurvix {
+namespace {
+
+// Client area at start, in twips.
+constexpr double StartClientWidth = 8460.0;
+constexpr double StartClientHeight = 5115.0;
+// The plot area's place and size until the first layout, in twips.
+constexpr float PictureStartLeft = 1200.0f;
+constexpr float PictureStartTop = 375.0f;
+constexpr float PictureStartWidth = 4455.0f;
+constexpr float PictureStartHeight = 2415.0f;
+
+constexpr double StartFontPoints = 9.75;
+// Text far larger than any screen only strains the font engine.
+constexpr float LargestFontPoints = 1000.0f;
+
+const QColor SurfaceColour(0, 128, 128);
+const QColor TextColour(255, 255, 0);
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont WindowFont() {
+    // The window's font by name, then metric-compatible and common substitutes,
+    // so the text keeps about the same size where the first is missing.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(StartFontPoints);
+    font.setBold(true);
+    return font;
+}
+
+QList<QKeySequence> QuitKeys() {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q);
+    if (!keys.contains(ctrlQ)) {
+        keys.append(ctrlQ);
+    }
+    return keys;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent),
+      canvas_(new FormCanvas(this)),
+      picture_(new PictureBox(canvas_)),
+      handlers_(state_, *picture_, *this, random_) {
+    setObjectName(QStringLiteral("Form1"));
+    canvas_->setObjectName(QStringLiteral("Form1Surface"));
+    canvas_->setAccessibleName(QStringLiteral("Kurvix window surface"));
+    canvas_->SetBackground(SurfaceColour);
+    canvas_->SetTextColour(TextColour);
+    canvas_->SetTextFont(WindowFont());
+    setCentralWidget(canvas_);
+
+    picture_->setObjectName(QStringLiteral("Picture1"));
+    picture_->Move(PictureStartLeft, PictureStartTop, PictureStartWidth, PictureStartHeight);
+    picture_->SetEventSink(&handlers_);
+
+    CreateMenu();
+    SetCaption(InitialCaption);
+    InitResources();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kurvix.png")));
+    SizeClientArea(static_cast<int>(std::lround(StartClientWidth / canvas_->TwipsPerPixelX())),
+                   static_cast<int>(std::lround(StartClientHeight / canvas_->TwipsPerPixelY())));
+
+    // Every resize of the client area lays the window out again, the first one
+    // included, which comes when the window is shown.
+    connect(canvas_, &FormCanvas::Resized, this, [this] {
+        if (loaded_) {
+            handlers_.FormResize();
+        }
+    });
+
+    handlers_.FormLoad();
+    loaded_ = true;
+}
+
+Form1::~Form1() {
+    // Qt tears down the widgets after the handlers are gone: no event may reach them.
+    loaded_ = false;
+    disconnect(canvas_, nullptr, this, nullptr);
+    for (MenuEntry& entry : menu_) {
+        disconnect(entry.action, nullptr, this, nullptr);
+    }
+    picture_->SetEventSink(nullptr);
+    SetMousePointer(MousePointer::Default);
+}
+
+void Form1::CreateMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setAccessibleName(QStringLiteral("Menu bar"));
+    // Six commands directly on the bar, which a desktop-wide menu would not show.
+    bar->setNativeMenuBar(false);
+
+    AddMenuItem(MenuItem::Plot, "Plot", "Plotta");
+    AddMenuItem(MenuItem::GridOnOff, "GridOnOff", GridOnCaption);
+    AddMenuItem(MenuItem::EndProgram, "EndProgram", "Exit");
+    AddMenuItem(MenuItem::Space1, "space1", "             ");
+    AddMenuItem(MenuItem::XCoord, "XCoord", "");
+    AddMenuItem(MenuItem::YCoord, "YCoord", "");
+
+    QAction& plot = MenuAction(MenuItem::Plot);
+    plot.setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    plot.setStatusTip(QStringLiteral("Plot the curves and the sample points"));
+    plot.setWhatsThis(
+        QStringLiteral("Plots the sample points and the curves, with tick labels and titles."));
+
+    QAction& grid = MenuAction(MenuItem::GridOnOff);
+    grid.setShortcut(QKeySequence(Qt::Key_G));
+    grid.setStatusTip(QStringLiteral("Turn the grid on or off"));
+    grid.setWhatsThis(QStringLiteral("Lays a dotted grid over the plot area, or removes it."));
+
+    QAction& exit = MenuAction(MenuItem::EndProgram);
+    exit.setShortcuts(QuitKeys());
+    exit.setStatusTip(QStringLiteral("End Kurvix"));
+    exit.setWhatsThis(QStringLiteral("Closes the window and ends the program."));
+}
+
+void Form1::AddMenuItem(MenuItem item, const char* objectName, std::string_view caption) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(objectName));
+    // Shortcuts work wherever the focus is in the window.
+    action->setShortcutContext(Qt::WindowShortcut);
+    menuBar()->addAction(action);
+    addAction(action);
+    menu_[Index(item)].action = action;
+    SetMenuCaption(item, caption);
+    connect(action, &QAction::triggered, this, [this, item] { handlers_.MenuClick(item); });
+}
+
+QAction& Form1::MenuAction(MenuItem item) {
+    return *menu_[Index(item)].action;
+}
+
+void Form1::SizeClientArea(int width, int height) {
+    const int menuHeight = menuBar()->heightForWidth(width);
+    resize(width, height + (menuHeight > 0 ? menuHeight : menuBar()->sizeHint().height()));
+}
+
+void Form1::SetCaption(std::string_view text) {
+    caption_ = text;
+    // "[*]" in a window title is Qt's placeholder for the modified mark; doubled
+    // it shows as written.
+    QString title = FromUtf8(text);
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title);
+}
+
+std::string Form1::Caption() const {
+    return caption_;
+}
+
+float Form1::Width() const {
+    return static_cast<float>(frameGeometry().width() * canvas_->TwipsPerPixelX());
+}
+
+float Form1::Height() const {
+    return static_cast<float>(frameGeometry().height() * canvas_->TwipsPerPixelY());
+}
+
+float Form1::ScaleWidth() const {
+    return static_cast<float>(canvas_->width() * canvas_->TwipsPerPixelX());
+}
+
+float Form1::ScaleHeight() const {
+    return static_cast<float>(canvas_->height() * canvas_->TwipsPerPixelY());
+}
+
+float Form1::FontSize() const {
+    return static_cast<float>(canvas_->TextFont().pointSizeF());
+}
+
+void Form1::SetFontSize(float points) {
+    if (!std::isfinite(points) || points <= 0.0f) {
+        return;
+    }
+    QFont font = canvas_->TextFont();
+    font.setPointSizeF(static_cast<double>(std::min(points, LargestFontPoints)));
+    canvas_->SetTextFont(font);
+}
+
+void Form1::SetCurrentX(float x) {
+    currentX_ = x;
+}
+
+void Form1::SetCurrentY(float y) {
+    currentY_ = y;
+}
+
+float Form1::CurrentX() const {
+    return currentX_;
+}
+
+float Form1::CurrentY() const {
+    return currentY_;
+}
+
+void Form1::Print(std::string_view text) {
+    canvas_->PrintText(QPointF(static_cast<double>(currentX_), static_cast<double>(currentY_)),
+                       FromUtf8(text));
+    // On to the start of the next line.
+    currentX_ = 0.0f;
+    currentY_ += TextHeight(text);
+}
+
+float Form1::TextWidth(std::string_view text) const {
+    return static_cast<float>(canvas_->TextWidth(FromUtf8(text)));
+}
+
+float Form1::TextHeight(std::string_view /*text*/) const {
+    return static_cast<float>(canvas_->TextHeight());
+}
+
+void Form1::Cls() {
+    canvas_->Clear();
+    currentX_ = 0.0f;
+    currentY_ = 0.0f;
+}
+
+std::string Form1::MenuCaption(MenuItem item) const {
+    return menu_[Index(item)].caption;
+}
+
+void Form1::SetMenuCaption(MenuItem item, std::string_view caption) {
+    MenuEntry& entry = menu_[Index(item)];
+    entry.caption = caption;
+    // A single '&' would mark a mnemonic and vanish from the bar.
+    QString text = FromUtf8(caption);
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    entry.action->setText(text);
+}
+
+void Form1::SetMousePointer(MousePointer pointer) {
+    if (pointer == MousePointer::Hourglass) {
+        if (overrideCursorSet_) {
+            QGuiApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+        } else {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            overrideCursorSet_ = true;
+        }
+        return;
+    }
+    // The arrow, and the default, are whatever the widgets show without us.
+    if (overrideCursorSet_) {
+        QGuiApplication::restoreOverrideCursor();
+        overrideCursorSet_ = false;
+    }
+}
+
+std::string Form1::Format(double value, std::string_view pattern) const {
+    return FormatNumber(value, pattern, QLocale());
+}
+
+void Form1::Unload() {
+    close();
+}
+
+}  // namespace kurvix

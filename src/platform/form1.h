@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/plot_state.h"
+#include "model/random_source.h"
+#include "platform/form_canvas.h"
+#include "platform/picture_box.h"
+#include "render/window_services.h"
+#include "ui/form1_handlers.h"
+
+class QCloseEvent;
+
+namespace kurvix {
+
+// The program's one window: the menu bar, the teal window surface and the white
+// plot area Picture1 on it. It owns the plot state and hands every event to
+// Form1Handlers; as WindowServices it gives the handlers the caption, sizes,
+// text printing, menu captions, the pointer and number formatting, all in twips.
+class Form1 final : public QMainWindow, public WindowServices {
+    Q_OBJECT
+
+  public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // WindowServices
+    void SetCaption(std::string_view text) override;
+    std::string Caption() const override;
+    float Width() const override;
+    float Height() const override;
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+    float FontSize() const override;
+    void SetFontSize(float points) override;
+    void SetCurrentX(float x) override;
+    void SetCurrentY(float y) override;
+    float CurrentX() const override;
+    float CurrentY() const override;
+    void Print(std::string_view text) override;
+    float TextWidth(std::string_view text) const override;
+    float TextHeight(std::string_view text) const override;
+    void Cls() override;
+    std::string MenuCaption(MenuItem item) const override;
+    void SetMenuCaption(MenuItem item, std::string_view caption) override;
+    void SetMousePointer(MousePointer pointer) override;
+    std::string Format(double value, std::string_view pattern) const override;
+    void Unload() override;
+
+    // For tests.
+    FormCanvas& Canvas() { return *canvas_; }
+    PictureBox& Picture1() { return *picture_; }
+    QAction& MenuAction(MenuItem item);
+    Form1Handlers& Handlers() { return handlers_; }
+
+  private:
+    static constexpr std::size_t MenuItemCount = 6;
+
+    struct MenuEntry {
+        QAction* action = nullptr;
+        // Exactly as set: what MenuCaption gives back.
+        std::string caption;
+    };
+
+    void CreateMenu();
+    void AddMenuItem(MenuItem item, const char* objectName, std::string_view caption);
+    void SizeClientArea(int width, int height);
+    static std::size_t Index(MenuItem item) { return static_cast<std::size_t>(item); }
+
+    // Declared in the order they are built: the handlers need all the others.
+    PlotState state_;
+    DefaultRandomSource random_;
+    // Both owned by Qt's parent chain: the canvas is the central widget and the
+    // plot area its child.
+    FormCanvas* canvas_;
+    PictureBox* picture_;
+    Form1Handlers handlers_;
+
+    std::array<MenuEntry, MenuItemCount> menu_{};
+    std::string caption_;
+    float currentX_ = 0.0f;
+    float currentY_ = 0.0f;
+    // Whether the busy pointer is ours to take back.
+    bool overrideCursorSet_ = false;
+    bool loaded_ = false;
+};
+
+}  // namespace kurvix

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+#include <cstddef>
+#include <vector>
+
+namespace kurvix {
+
+// The main window's surface: its background and the text printed on it.
+//
+// Printed text stays until Clear(), across any number of repaints. It is kept
+// as a list of the texts themselves, not as an image the size of the window,
+// and painted afresh each time. Printing the same text at the same place in the
+// same font and colour replaces the earlier entry, so repeating a plot paints
+// identical pixels and the list does not grow; past MaxEntries the oldest text
+// is dropped.
+class FormCanvas final : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr std::size_t MaxEntries = 4096;
+
+    explicit FormCanvas(QWidget* parent = nullptr);
+
+    void SetBackground(const QColor& colour);
+    QColor Background() const { return background_; }
+
+    // The font and colour that later prints use.
+    void SetTextFont(const QFont& font);
+    const QFont& TextFont() const { return textFont_; }
+    void SetTextColour(const QColor& colour);
+    QColor TextColour() const { return textColour_; }
+
+    // Twips per pixel of this widget, across and down.
+    double TwipsPerPixelX() const;
+    double TwipsPerPixelY() const;
+
+    // Text measures in twips in the current font: the advance width, and the
+    // height of one line.
+    double TextWidth(const QString& text) const;
+    double TextHeight() const;
+
+    // Prints the text with the top-left corner of its line box at the given
+    // point, in twips.
+    void PrintText(QPointF topLeftTwips, const QString& text);
+    // Erases every printed text.
+    void Clear();
+
+    std::size_t EntryCount() const { return entries_.size(); }
+
+  signals:
+    void Resized();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    struct PrintedText {
+        QPointF topLeftTwips;
+        QString text;
+        QFont font;
+        QColor colour;
+    };
+
+    // The pixels the entry may touch, with a margin for glyphs that reach
+    // outside their advance box.
+    QRect PixelBounds(const PrintedText& entry) const;
+
+    QColor background_;
+    QColor textColour_;
+    QFont textFont_;
+    std::vector<PrintedText> entries_;
+};
+
+}  // namespace kurvix

@@ -1,0 +1,121 @@
+#include "platform/number_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <system_error>
+
+namespace kurvix {
+namespace {
+
+struct DigitPattern {
+    int minIntegerDigits = 0;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+};
+
+// Enough fraction digits to write any double exactly.
+constexpr int ExactDecimals = 1074;
+// Patterns ask for far fewer; this only keeps them inside the exact expansion.
+constexpr int MaxDecimals = 64;
+
+DigitPattern ParsePattern(std::string_view pattern) {
+    DigitPattern digits;
+    const std::size_t point = pattern.find('.');
+    const std::string_view integerPart = pattern.substr(0, point);
+    digits.minIntegerDigits =
+        static_cast<int>(std::count(integerPart.begin(), integerPart.end(), '0'));
+    if (point != std::string_view::npos) {
+        const std::string_view decimalPart = pattern.substr(point + 1);
+        const auto zeros =
+            static_cast<int>(std::count(decimalPart.begin(), decimalPart.end(), '0'));
+        const auto hashes =
+            static_cast<int>(std::count(decimalPart.begin(), decimalPart.end(), '#'));
+        digits.maxDecimals = std::min(zeros + hashes, MaxDecimals);
+        digits.minDecimals = std::min(zeros, digits.maxDecimals);
+    }
+    return digits;
+}
+
+// Adds one unit in the last decimal place, carrying into the integer digits.
+void RoundUp(std::string& integerDigits, std::string& decimalDigits) {
+    for (auto digit = decimalDigits.rbegin(); digit != decimalDigits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return;
+        }
+        *digit = '0';
+    }
+    for (auto digit = integerDigits.rbegin(); digit != integerDigits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return;
+        }
+        *digit = '0';
+    }
+    integerDigits.insert(integerDigits.begin(), '1');
+}
+
+}  // namespace
+
+std::string FormatNumber(double value, std::string_view pattern, const QLocale& locale) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value < 0.0 ? "-Inf" : "Inf";
+    }
+    const DigitPattern digits = ParsePattern(pattern);
+
+    // The exact decimal expansion of the magnitude (a double has at most 309
+    // integer and 1074 fraction digits), rounded below by hand so that a value
+    // exactly halfway rounds away from zero, as people round.
+    char exact[std::numeric_limits<double>::max_exponent10 + ExactDecimals + 8];
+    const auto [end, error] = std::to_chars(exact, exact + sizeof exact, std::fabs(value),
+                                            std::chars_format::fixed, ExactDecimals);
+    if (error != std::errc()) {
+        return "NaN";
+    }
+    const std::string_view expansion(exact, static_cast<std::size_t>(end - exact));
+    const std::size_t point = expansion.find('.');
+    std::string integerDigits(expansion.substr(0, point));
+    std::string decimalDigits(
+        expansion.substr(point + 1, static_cast<std::size_t>(digits.maxDecimals)));
+    if (expansion[point + 1 + static_cast<std::size_t>(digits.maxDecimals)] >= '5') {
+        RoundUp(integerDigits, decimalDigits);
+    }
+    while (decimalDigits.size() > static_cast<std::size_t>(digits.minDecimals) &&
+           decimalDigits.back() == '0') {
+        decimalDigits.pop_back();
+    }
+
+    const bool allZero = integerDigits.find_first_not_of('0') == std::string::npos &&
+                         decimalDigits.find_first_not_of('0') == std::string::npos;
+    // A pattern with no '0' before the point leaves out a zero integer part.
+    if (digits.minIntegerDigits == 0 && integerDigits == "0") {
+        integerDigits.clear();
+    }
+
+    std::string text;
+    if (value < 0.0 && !allZero) {
+        text += '-';
+    }
+    const auto padding = static_cast<std::size_t>(digits.minIntegerDigits);
+    if (integerDigits.size() < padding) {
+        text.append(padding - integerDigits.size(), '0');
+    }
+    text += integerDigits;
+    if (!decimalDigits.empty()) {
+        text += locale.decimalPoint().toStdString();
+        text += decimalDigits;
+    }
+    if (text.empty()) {
+        // Only a pattern without any '0' can leave nothing to show.
+        return std::string(1, '0');
+    }
+    return text;
+}
+
+}  // namespace kurvix

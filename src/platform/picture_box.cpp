@@ -1,0 +1,532 @@
+#include "platform/picture_box.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kurvix {
+
+namespace {
+
+constexpr QRgb kWhite = 0xffffffffu;
+// Far beyond any screen, small enough for an image to be attempted.
+constexpr int kMaxSide = 16384;
+constexpr int kMaxPosition = 1 << 20;
+
+int TwipsToPixels(double twips, double twipsPerPixel, int lowest, int highest) {
+    const double pixels = std::round(twips / twipsPerPixel);
+    if (std::isnan(pixels)) {
+        return std::clamp(0, lowest, highest);
+    }
+    return static_cast<int>(std::clamp(pixels, static_cast<double>(lowest), static_cast<double>(highest)));
+}
+
+std::int16_t ButtonCode(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return MouseButton::Left;
+        case Qt::RightButton:
+            return MouseButton::Right;
+        case Qt::MiddleButton:
+            return MouseButton::Middle;
+        default:
+            return 0;
+    }
+}
+
+std::int16_t ButtonsCode(Qt::MouseButtons buttons) {
+    std::int16_t code = 0;
+    if (buttons & Qt::LeftButton) {
+        code |= MouseButton::Left;
+    }
+    if (buttons & Qt::RightButton) {
+        code |= MouseButton::Right;
+    }
+    if (buttons & Qt::MiddleButton) {
+        code |= MouseButton::Middle;
+    }
+    return code;
+}
+
+std::int16_t ShiftCode(Qt::KeyboardModifiers modifiers) {
+    std::int16_t code = 0;
+    if (modifiers & Qt::ShiftModifier) {
+        code |= ShiftKey::Shift;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        code |= ShiftKey::Ctrl;
+    }
+    if (modifiers & Qt::AltModifier) {
+        code |= ShiftKey::Alt;
+    }
+    return code;
+}
+
+Colour FromQColor(const QColor& colour) {
+    return Rgb(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+               static_cast<std::uint8_t>(colour.blue()));
+}
+
+QImage WhiteLayer(const QSize& deviceSize, double ratio) {
+    QImage image(deviceSize, QImage::Format_RGB32);
+    if (!image.isNull()) {
+        image.fill(kWhite);
+        image.setDevicePixelRatio(ratio);
+    }
+    return image;
+}
+
+}  // namespace
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves without a button held are delivered too (with no buttons).
+    setMouseTracking(true);
+    setAccessibleName(QStringLiteral("Plot area"));
+    setAccessibleDescription(
+        QStringLiteral("The plotted curves. Hold the left mouse button to show a crosshair and "
+                       "read the position in the window title."));
+    map_.SetTwipsPerPixel(CoordinateMap::TwipsPerPixel(logicalDpiX()),
+                          CoordinateMap::TwipsPerPixel(logicalDpiY()));
+    foreColour_ = FromQColor(palette().color(QPalette::WindowText));
+    pixelRatio_ = devicePixelRatioF();
+    UpdatePen();
+    SyncSize();
+}
+
+PictureBox::~PictureBox() = default;
+
+// --- Coordinates --------------------------------------------------------------
+
+void PictureBox::SetScaleModePixels() {
+    SyncSize();
+    map_.SetPixelMode();
+}
+
+void PictureBox::Scale(double x1, double y1, double x2, double y2) {
+    SyncSize();
+    map_.SetUserScale(x1, y1, x2, y2);
+}
+
+float PictureBox::ScaleLeft() const {
+    SyncSize();
+    return static_cast<float>(map_.Left());
+}
+
+float PictureBox::ScaleTop() const {
+    SyncSize();
+    return static_cast<float>(map_.Top());
+}
+
+float PictureBox::ScaleWidth() const {
+    SyncSize();
+    return static_cast<float>(map_.Width());
+}
+
+float PictureBox::ScaleHeight() const {
+    SyncSize();
+    return static_cast<float>(map_.Height());
+}
+
+float PictureBox::Left() const { return static_cast<float>(x() * map_.TwipsPerPixelX()); }
+
+float PictureBox::Top() const { return static_cast<float>(y() * map_.TwipsPerPixelY()); }
+
+float PictureBox::Width() const { return static_cast<float>(width() * map_.TwipsPerPixelX()); }
+
+float PictureBox::Height() const { return static_cast<float>(height() * map_.TwipsPerPixelY()); }
+
+void PictureBox::Move(float left, float top, float width, float height) {
+    const double perX = map_.TwipsPerPixelX();
+    const double perY = map_.TwipsPerPixelY();
+    setGeometry(TwipsToPixels(left, perX, -kMaxPosition, kMaxPosition),
+                TwipsToPixels(top, perY, -kMaxPosition, kMaxPosition),
+                TwipsToPixels(width, perX, 0, kMaxSide), TwipsToPixels(height, perY, 0, kMaxSide));
+}
+
+// Logical pixel positions to device pixels. The pen's centre is scaled, so a
+// picture drawn at whole positions at ratio 2 is the ratio-1 picture with every
+// pixel doubled each way.
+inline double PictureBox::DeviceX(float x) const {
+    const double px = map_.ToPixelX(x);
+    return pixelRatio_ == 1.0 ? px
+                              : (px + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
+}
+
+inline double PictureBox::DeviceY(float y) const {
+    const double py = map_.ToPixelY(y);
+    return pixelRatio_ == 1.0 ? py
+                              : (py + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
+}
+
+float PictureBox::UserX(double logicalX) const {
+    return static_cast<float>(map_.FromPixelX(logicalX));
+}
+
+float PictureBox::UserY(double logicalY) const {
+    return static_cast<float>(map_.FromPixelY(logicalY));
+}
+
+// --- Drawing ------------------------------------------------------------------
+
+void PictureBox::Line(float x1, float y1, float x2, float y2) {
+    currentX_ = x2;
+    currentY_ = y2;
+    SyncSize();
+    const raster::Layers layers = TargetLayers();
+    if (layers.first == nullptr) {
+        return;
+    }
+    NoteDrawn(
+        raster::DrawLine(layers, pen_, {DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2)}));
+}
+
+void PictureBox::LineTo(float x2, float y2) { Line(currentX_, currentY_, x2, y2); }
+
+void PictureBox::PSet(float x, float y) {
+    currentX_ = x;
+    currentY_ = y;
+    SyncSize();
+    const raster::Layers layers = TargetLayers();
+    if (layers.first == nullptr) {
+        return;
+    }
+    NoteDrawn(raster::DrawDot(layers, pen_, DeviceX(x), DeviceY(y)));
+}
+
+void PictureBox::SetCurrentPoint(float x, float y) {
+    currentX_ = x;
+    currentY_ = y;
+}
+
+void PictureBox::SetForeColor(Colour colour) {
+    foreColour_ = colour;
+    UpdatePen();
+}
+
+Colour PictureBox::ForeColor() const { return foreColour_; }
+
+void PictureBox::SetDrawWidth(std::int16_t pixels) {
+    drawWidth_ = std::max<std::int16_t>(pixels, 1);
+    UpdatePen();
+}
+
+std::int16_t PictureBox::DrawWidth() const { return drawWidth_; }
+
+void PictureBox::SetDrawStyle(DrawStyle style) {
+    drawStyle_ = style;
+    UpdatePen();
+}
+
+DrawStyle PictureBox::GetDrawStyle() const { return drawStyle_; }
+
+void PictureBox::SetDrawMode(DrawMode mode) {
+    drawMode_ = mode;
+    UpdatePen();
+}
+
+DrawMode PictureBox::GetDrawMode() const { return drawMode_; }
+
+void PictureBox::UpdatePen() {
+    pen_.rgb = foreColour_.Packed();
+    pen_.exclusiveOr = drawMode_ == DrawMode::Xor;
+    pen_.width = std::max(1, static_cast<int>(std::lround(drawWidth_ * pixelRatio_)));
+    // As with the Windows pens, only a one-pixel pen draws dotted.
+    pen_.dotted = drawStyle_ == DrawStyle::Dotted && drawWidth_ == 1;
+    pen_.dotLength = std::max(1, static_cast<int>(std::lround(pixelRatio_)));
+    logicalPenOffset_ = drawWidth_ % 2 == 1 ? 0.5 : 0.0;
+    devicePenOffset_ = pen_.width % 2 == 1 ? 0.5 : 0.0;
+}
+
+raster::Layers PictureBox::TargetLayers() {
+    raster::Layers layers;
+    if (screen_.isNull()) {
+        return layers;
+    }
+    // bits() detaches an image that a caller still shares, so a copy taken by a
+    // caller never sees later drawing.
+    layers.first = reinterpret_cast<std::uint32_t*>(screen_.bits());
+    if (autoRedraw_) {
+        layers.second = reinterpret_cast<std::uint32_t*>(persistent_.bits());
+    }
+    layers.stride = screen_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
+    layers.width = screen_.width();
+    layers.height = screen_.height();
+    return layers;
+}
+
+void PictureBox::NoteDrawn(const raster::PixelBox& box) {
+    if (box.Empty()) {
+        return;
+    }
+    if (!autoRedraw_) {
+        screenOnly_.Add(box);
+    }
+    if (isVisible()) {
+        unshown_.Add(box);
+        ScheduleFlush();
+    }
+}
+
+// --- Layers and repainting ----------------------------------------------------
+
+void PictureBox::SetAutoRedraw(bool persistent) { autoRedraw_ = persistent; }
+
+bool PictureBox::AutoRedraw() const { return autoRedraw_; }
+
+void PictureBox::Refresh() {
+    SyncSize();
+    RestoreScreenLayer();
+    RaisePaint();
+    ShowUnshownNow();
+}
+
+void PictureBox::Cls() {
+    SyncSize();
+    currentX_ = 0.0f;
+    currentY_ = 0.0f;
+    screenOnly_.Clear();
+    if (screen_.isNull()) {
+        return;
+    }
+    persistent_.fill(kWhite);
+    screen_.fill(kWhite);
+    if (isVisible()) {
+        unshown_.Clear();
+        unshown_.Add({0, 0, screen_.width() - 1, screen_.height() - 1});
+        ScheduleFlush();
+    }
+}
+
+void PictureBox::SetEventSink(PlotAreaEvents* sink) { sink_ = sink; }
+
+const QImage& PictureBox::PersistentImage() const {
+    SyncSize();
+    return persistent_;
+}
+
+const QImage& PictureBox::ScreenImage() const {
+    SyncSize();
+    return screen_;
+}
+
+void PictureBox::SyncSize() const {
+    if (size() != layerSize_) {
+        // The layers are this widget's own state; the widget itself is never const.
+        const_cast<PictureBox*>(this)->ResizeLayers();
+    }
+}
+
+void PictureBox::SyncPixelRatio() {
+    map_.SetTwipsPerPixel(CoordinateMap::TwipsPerPixel(logicalDpiX()),
+                          CoordinateMap::TwipsPerPixel(logicalDpiY()));
+    const double ratio = devicePixelRatioF();
+    if (ratio == pixelRatio_) {
+        return;
+    }
+    // Moved to a screen of another density: keep the drawing, resampled without
+    // blending.
+    pixelRatio_ = ratio;
+    UpdatePen();
+    const QSize device(static_cast<int>(std::lround(layerSize_.width() * ratio)),
+                       static_cast<int>(std::lround(layerSize_.height() * ratio)));
+    if (!persistent_.isNull() && !device.isEmpty()) {
+        persistent_ = persistent_.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        persistent_.setDevicePixelRatio(ratio);
+        screen_ = persistent_.copy();
+    } else {
+        persistent_ = WhiteLayer(device, ratio);
+        screen_ = WhiteLayer(device, ratio);
+    }
+    screenOnly_.Clear();
+    unshown_.Clear();
+}
+
+void PictureBox::ResizeLayers() {
+    layerSize_ = size();
+    map_.SetPixelSize(layerSize_.width(), layerSize_.height());
+    const QSize device(static_cast<int>(std::lround(layerSize_.width() * pixelRatio_)),
+                       static_cast<int>(std::lround(layerSize_.height() * pixelRatio_)));
+    persistent_ = WhiteLayer(device, pixelRatio_);
+    screen_ = WhiteLayer(device, pixelRatio_);
+    if (persistent_.isNull() || screen_.isNull()) {
+        // Zero size, or more memory than there is: draw nothing at all.
+        persistent_ = QImage();
+        screen_ = QImage();
+    }
+    screenOnly_.Clear();
+    unshown_.Clear();
+}
+
+void PictureBox::RestoreScreenLayer() {
+    if (screen_.isNull()) {
+        screenOnly_.Clear();
+        return;
+    }
+    const qsizetype bytesPerLine = screen_.bytesPerLine();
+    const uchar* from = persistent_.constBits();
+    uchar* to = screen_.bits();
+    const bool visible = isVisible();
+    for (const raster::PixelBox& box : screenOnly_.Boxes()) {
+        const auto offset = static_cast<qsizetype>(box.left) * 4;
+        const auto bytes = static_cast<std::size_t>(box.right - box.left + 1) * 4;
+        for (int row = box.top; row <= box.bottom; ++row) {
+            std::memcpy(to + row * bytesPerLine + offset, from + row * bytesPerLine + offset,
+                        bytes);
+        }
+        if (visible) {
+            unshown_.Add(box);
+        }
+    }
+    screenOnly_.Clear();
+}
+
+void PictureBox::RaisePaint() {
+    if (autoRedraw_ || sink_ == nullptr || raisingPaint_) {
+        return;
+    }
+    raisingPaint_ = true;
+    sink_->PicturePaint();
+    raisingPaint_ = false;
+}
+
+void PictureBox::ScheduleFlush() {
+    if (flushQueued_) {
+        return;
+    }
+    flushQueued_ = true;
+    QMetaObject::invokeMethod(this, &PictureBox::FlushUnshown, Qt::QueuedConnection);
+}
+
+// Hands what changed since the last flush to Qt, strip by strip; Qt merges them into
+// one paint event when control returns to the event loop.
+void PictureBox::FlushUnshown() {
+    flushQueued_ = false;
+    for (const raster::PixelBox& box : unshown_.Boxes()) {
+        update(LogicalRect(box));
+    }
+    unshown_.Clear();
+}
+
+void PictureBox::ShowUnshownNow() {
+    if (!isVisible() || unshown_.Empty()) {
+        unshown_.Clear();
+        return;
+    }
+    QRegion region;
+    for (const raster::PixelBox& box : unshown_.Boxes()) {
+        region += LogicalRect(box);
+    }
+    unshown_.Clear();
+    repaint(region);
+}
+
+// A repaint from the system (shown, resized): like Refresh, but after the handler
+// that caused it has finished, as the system's own repaint would come.
+void PictureBox::QueueSystemRepaint() {
+    if (systemRepaintQueued_) {
+        return;
+    }
+    systemRepaintQueued_ = true;
+    QMetaObject::invokeMethod(this, &PictureBox::SystemRepaint, Qt::QueuedConnection);
+}
+
+void PictureBox::SystemRepaint() {
+    systemRepaintQueued_ = false;
+    SyncSize();
+    RestoreScreenLayer();
+    RaisePaint();
+    FlushUnshown();
+}
+
+QRect PictureBox::LogicalRect(const raster::PixelBox& box) const {
+    if (pixelRatio_ == 1.0) {
+        return QRect(box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1);
+    }
+    const int left = static_cast<int>(std::floor(box.left / pixelRatio_));
+    const int top = static_cast<int>(std::floor(box.top / pixelRatio_));
+    const int right = static_cast<int>(std::ceil((box.right + 1) / pixelRatio_));
+    const int bottom = static_cast<int>(std::ceil((box.bottom + 1) / pixelRatio_));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// --- Qt events ----------------------------------------------------------------
+
+// Only copies the screen layer's dirty rectangles to the widget.
+void PictureBox::paintEvent(QPaintEvent* event) {
+    SyncPixelRatio();
+    SyncSize();
+    if (screen_.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    if (pixelRatio_ == 1.0) {
+        for (const QRect& rect : event->region()) {
+            painter.drawImage(rect.topLeft(), screen_, rect);
+        }
+        return;
+    }
+    const QRect whole = screen_.rect();
+    for (const QRect& rect : event->region()) {
+        const int left = static_cast<int>(std::floor(rect.left() * pixelRatio_));
+        const int top = static_cast<int>(std::floor(rect.top() * pixelRatio_));
+        const int right = static_cast<int>(std::ceil((rect.right() + 1) * pixelRatio_));
+        const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * pixelRatio_));
+        const QRect source = QRect(left, top, right - left, bottom - top) & whole;
+        painter.drawImage(QPointF(source.left() / pixelRatio_, source.top() / pixelRatio_),
+                          screen_, source);
+    }
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    SyncSize();
+    QueueSystemRepaint();
+}
+
+void PictureBox::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    SyncPixelRatio();
+    SyncSize();
+    QueueSystemRepaint();
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    const std::int16_t button = ButtonCode(event->button());
+    if (sink_ != nullptr && button != 0) {
+        SyncSize();
+        const QPointF at = event->position();
+        sink_->PictureMouseDown(button, ShiftCode(event->modifiers()), UserX(at.x()),
+                                UserY(at.y()));
+    }
+    event->accept();
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    if (sink_ != nullptr) {
+        SyncSize();
+        const QPointF at = event->position();
+        sink_->PictureMouseMove(ButtonsCode(event->buttons()), ShiftCode(event->modifiers()),
+                                UserX(at.x()), UserY(at.y()));
+    }
+    event->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    const std::int16_t button = ButtonCode(event->button());
+    if (sink_ != nullptr && button != 0) {
+        SyncSize();
+        const QPointF at = event->position();
+        sink_->PictureMouseUp(button, ShiftCode(event->modifiers()), UserX(at.x()),
+                              UserY(at.y()));
+    }
+    event->accept();
+}
+
+}  // namespace kurvix

@@ -1,0 +1,377 @@
+#include "platform/pixel_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace kurvix::raster {
+
+PixelBox PixelBox::United(const PixelBox& other) const {
+    if (Empty()) {
+        return other;
+    }
+    if (other.Empty()) {
+        return *this;
+    }
+    return PixelBox{std::min(left, other.left), std::min(top, other.top),
+                    std::max(right, other.right), std::max(bottom, other.bottom)};
+}
+
+bool PixelBox::Contains(const PixelBox& other) const {
+    return other.Empty() || (!Empty() && other.left >= left && other.right <= right &&
+                             other.top >= top && other.bottom <= bottom);
+}
+
+bool ClipSegment(Segment& segment, double left, double top, double right, double bottom) {
+    if (std::isnan(segment.x1) || std::isnan(segment.y1) || std::isnan(segment.x2) ||
+        std::isnan(segment.y2)) {
+        return false;
+    }
+    // Beyond this an end counts as infinitely far. It keeps every product below
+    // finite: the squares stay under 1e300.
+    constexpr double kFar = 1e150;
+    double x1 = std::clamp(segment.x1, -kFar, kFar);
+    double y1 = std::clamp(segment.y1, -kFar, kFar);
+    double x2 = std::clamp(segment.x2, -kFar, kFar);
+    double y2 = std::clamp(segment.y2, -kFar, kFar);
+    // Most segments of a curve lie wholly inside.
+    if (x1 >= left && x1 <= right && x2 >= left && x2 <= right && y1 >= top && y1 <= bottom &&
+        y2 >= top && y2 <= bottom) {
+        segment = Segment{x1, y1, x2, y2};
+        return true;
+    }
+
+    // The line as y * dx = x * dy + k. Intersections come from this fixed equation,
+    // not from a parameter along the segment: with ends at 1e30 a parameter cannot
+    // resolve a pixel, the equation can. k = y1 * x2 - x1 * y2 without cancellation
+    // (Kahan's difference of products).
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double product = x1 * y2;
+    const double productError = std::fma(-x1, y2, product);
+    const double k = std::fma(y1, x2, -product) + productError;
+
+    enum : unsigned { kLeft = 1, kRight = 2, kTop = 4, kBottom = 8 };
+    const auto outside = [&](double x, double y) {
+        unsigned code = 0;
+        if (x < left) {
+            code |= kLeft;
+        } else if (x > right) {
+            code |= kRight;
+        }
+        if (y < top) {
+            code |= kTop;
+        } else if (y > bottom) {
+            code |= kBottom;
+        }
+        return code;
+    };
+    unsigned code1 = outside(x1, y1);
+    unsigned code2 = outside(x2, y2);
+    // Cohen-Sutherland: each step puts an outside end onto an edge it lies beyond.
+    // Four steps suffice; rounding at a corner may ask for a few more.
+    for (int step = 0; step < 8; ++step) {
+        if ((code1 | code2) == 0) {
+            // NaN would also pass the box test above.
+            if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) {
+                return false;
+            }
+            segment = Segment{x1, y1, x2, y2};
+            return true;
+        }
+        if ((code1 & code2) != 0) {
+            return false;
+        }
+        const bool first = code1 != 0;
+        double& x = first ? x1 : x2;
+        double& y = first ? y1 : y2;
+        unsigned& code = first ? code1 : code2;
+        // The other end lies across the chosen edge, so the divisor is not zero,
+        // except for a line along the edge that rounding put just outside.
+        if ((code & (kLeft | kRight)) != 0 ? dx == 0.0 : dy == 0.0) {
+            return false;
+        }
+        if ((code & kLeft) != 0) {
+            x = left;
+            y = std::clamp((left * dy + k) / dx, top - 1.0, bottom + 1.0);
+        } else if ((code & kRight) != 0) {
+            x = right;
+            y = std::clamp((right * dy + k) / dx, top - 1.0, bottom + 1.0);
+        } else if ((code & kTop) != 0) {
+            y = top;
+            x = std::clamp((top * dx - k) / dy, left - 1.0, right + 1.0);
+        } else {
+            y = bottom;
+            x = std::clamp((bottom * dx - k) / dy, left - 1.0, right + 1.0);
+        }
+        code = outside(x, y);
+    }
+    return false;
+}
+
+namespace {
+
+// Only for values already clipped to a few pixels around the layers.
+int FloorToInt(double value) { return static_cast<int>(std::floor(value)); }
+
+PixelBox ClampToLayers(PixelBox box, const Layers& layers) {
+    box.left = std::max(box.left, 0);
+    box.top = std::max(box.top, 0);
+    box.right = std::min(box.right, layers.width - 1);
+    box.bottom = std::min(box.bottom, layers.height - 1);
+    return box;
+}
+
+template <bool Xor>
+std::uint32_t PixelValue(const Pen& pen) {
+    if constexpr (Xor) {
+        // The alpha byte of an RGB32 pixel must stay 0xff.
+        return pen.rgb & 0x00ffffffu;
+    } else {
+        return 0xff000000u | pen.rgb;
+    }
+}
+
+// The layers as an object with the exclusive-or choice and the layer count baked in,
+// so that the inner loops carry no branches for them.
+template <bool Xor, bool Both>
+class Writer {
+public:
+    Writer(const Layers& layers, const Pen& pen)
+        : first_(layers.first),
+          second_(layers.second),
+          stride_(layers.stride),
+          value_(PixelValue<Xor>(pen)) {}
+
+    void Pixel(int x, int y) const {
+        const std::ptrdiff_t at = y * stride_ + x;
+        Apply(first_[at]);
+        if constexpr (Both) {
+            Apply(second_[at]);
+        }
+    }
+
+    void Run(int x, int y, int count) const {
+        const std::ptrdiff_t at = y * stride_ + x;
+        RunOn(first_ + at, count);
+        if constexpr (Both) {
+            RunOn(second_ + at, count);
+        }
+    }
+
+    void Column(int x, int top, int bottom) const {
+        for (int y = top; y <= bottom; ++y) {
+            Pixel(x, y);
+        }
+    }
+
+private:
+    void Apply(std::uint32_t& pixel) const {
+        if constexpr (Xor) {
+            pixel ^= value_;
+        } else {
+            pixel = value_;
+        }
+    }
+
+    void RunOn(std::uint32_t* pixels, int count) const {
+        if constexpr (Xor) {
+            for (int i = 0; i < count; ++i) {
+                pixels[i] ^= value_;
+            }
+        } else {
+            std::fill_n(pixels, count, value_);
+        }
+    }
+
+    std::uint32_t* first_;
+    std::uint32_t* second_;
+    std::ptrdiff_t stride_;
+    std::uint32_t value_;
+};
+
+bool DotOn(int step, int dotLength) { return (step / dotLength) % 3 == 0; }
+
+// Pen width 1: one pixel per step along the major axis, Bresenham between the
+// pixels holding the two (already clipped) ends.
+template <bool Xor, bool Both>
+PixelBox ThinLine(const Layers& layers, const Pen& pen, const Segment& s) {
+    const Writer<Xor, Both> out(layers, pen);
+    int x = FloorToInt(s.x1);
+    int y = FloorToInt(s.y1);
+    const int xEnd = FloorToInt(s.x2);
+    const int yEnd = FloorToInt(s.y2);
+    const PixelBox box = ClampToLayers(
+        {std::min(x, xEnd), std::min(y, yEnd), std::max(x, xEnd), std::max(y, yEnd)}, layers);
+    if (box.Empty()) {
+        return {};
+    }
+    if (!pen.dotted) {
+        // The crosshair and the grid's ticks: straight runs.
+        if (y == yEnd) {
+            out.Run(box.left, y, box.right - box.left + 1);
+            return box;
+        }
+        if (x == xEnd) {
+            out.Column(x, box.top, box.bottom);
+            return box;
+        }
+    }
+    const int dx = std::abs(xEnd - x);
+    const int dy = -std::abs(yEnd - y);
+    const int sx = x < xEnd ? 1 : -1;
+    const int sy = y < yEnd ? 1 : -1;
+    const int dotLength = std::max(1, pen.dotLength);
+    int err = dx + dy;
+    for (int step = 0;; ++step) {
+        if (static_cast<unsigned>(x) < static_cast<unsigned>(layers.width) &&
+            static_cast<unsigned>(y) < static_cast<unsigned>(layers.height) &&
+            (!pen.dotted || DotOn(step, dotLength))) {
+            out.Pixel(x, y);
+        }
+        if (x == xEnd && y == yEnd) {
+            break;
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    return box;
+}
+
+// Wider pens: the segment swept by a w x w square, a convex hexagon, filled one
+// row span at a time, so that every covered pixel is written exactly once.
+template <bool Xor, bool Both>
+PixelBox WideLine(const Layers& layers, const Pen& pen, const Segment& s) {
+    const Writer<Xor, Both> out(layers, pen);
+    const double half = pen.width / 2.0;
+    const double dx = s.x2 - s.x1;
+    const double dy = s.y2 - s.y1;
+    const int rowFirst = std::max(0, FloorToInt(std::min(s.y1, s.y2) - half + 0.5));
+    const int rowLast = std::min(layers.height - 1, FloorToInt(std::max(s.y1, s.y2) + half - 0.5));
+
+    // Dotted wide pens measure the pattern along the line from the first end.
+    const double length = std::hypot(dx, dy);
+    const double ux = length > 0.0 ? dx / length : 0.0;
+    const double uy = length > 0.0 ? dy / length : 0.0;
+    const int dotLength = std::max(1, pen.dotLength);
+
+    PixelBox box{layers.width, rowFirst, -1, rowLast};
+    for (int row = rowFirst; row <= rowLast; ++row) {
+        const double yc = row + 0.5;
+        double tLow = 0.0;
+        double tHigh = 1.0;
+        if (dy != 0.0) {
+            double ta = (yc - half - s.y1) / dy;
+            double tb = (yc + half - s.y1) / dy;
+            if (ta > tb) {
+                std::swap(ta, tb);
+            }
+            tLow = std::max(tLow, ta);
+            tHigh = std::min(tHigh, tb);
+            if (tLow > tHigh) {
+                continue;
+            }
+        }
+        const double xa = s.x1 + tLow * dx;
+        const double xb = s.x1 + tHigh * dx;
+        const int first = std::max(0, FloorToInt(std::min(xa, xb) - half + 0.5));
+        const int last = std::min(layers.width - 1, FloorToInt(std::max(xa, xb) + half - 0.5));
+        if (first > last) {
+            continue;
+        }
+        box.left = std::min(box.left, first);
+        box.right = std::max(box.right, last);
+        if (!pen.dotted) {
+            out.Run(first, row, last - first + 1);
+            continue;
+        }
+        for (int x = first; x <= last; ++x) {
+            // Measured so that the first end's pixel lies in the middle of the first
+            // dot; negative only inside the first end's cap.
+            const double along = (x + 0.5 - s.x1) * ux + (yc - s.y1) * uy + dotLength / 2.0;
+            const int dot = FloorToInt(along / dotLength);
+            if ((dot % 3 + 3) % 3 == 0) {
+                out.Pixel(x, row);
+            }
+        }
+    }
+    return box.Empty() ? PixelBox{} : box;
+}
+
+template <bool Xor, bool Both>
+PixelBox LineWith(const Layers& layers, const Pen& pen, const Segment& s) {
+    return pen.width <= 1 ? ThinLine<Xor, Both>(layers, pen, s)
+                          : WideLine<Xor, Both>(layers, pen, s);
+}
+
+template <bool Xor, bool Both>
+PixelBox DotWith(const Layers& layers, const Pen& pen, const PixelBox& box) {
+    const Writer<Xor, Both> out(layers, pen);
+    for (int row = box.top; row <= box.bottom; ++row) {
+        out.Run(box.left, row, box.right - box.left + 1);
+    }
+    return box;
+}
+
+bool Usable(const Layers& layers) {
+    return layers.first != nullptr && layers.width > 0 && layers.height > 0;
+}
+
+}  // namespace
+
+PixelBox DrawLine(const Layers& layers, const Pen& pen, Segment segment) {
+    if (!Usable(layers)) {
+        return {};
+    }
+    const int width = std::max(1, pen.width);
+    // Wide enough that the clipped ends' caps and pixels lie outside the layers.
+    const double margin = width + 1.0;
+    if (!ClipSegment(segment, -margin, -margin, layers.width + margin, layers.height + margin)) {
+        return {};
+    }
+    Pen used = pen;
+    used.width = width;
+    const bool both = layers.second != nullptr;
+    if (pen.exclusiveOr) {
+        return both ? LineWith<true, true>(layers, used, segment)
+                    : LineWith<true, false>(layers, used, segment);
+    }
+    return both ? LineWith<false, true>(layers, used, segment)
+                : LineWith<false, false>(layers, used, segment);
+}
+
+PixelBox DrawDot(const Layers& layers, const Pen& pen, double x, double y) {
+    if (!Usable(layers)) {
+        return {};
+    }
+    const int width = std::max(1, pen.width);
+    const double left = x - width / 2.0 + 0.5;
+    const double top = y - width / 2.0 + 0.5;
+    // Also rejects NaN and infinities before any conversion to int.
+    const double far = width + 1.0;
+    if (!(left > -far && left < layers.width + far && top > -far && top < layers.height + far)) {
+        return {};
+    }
+    const int column = FloorToInt(left);
+    const int row = FloorToInt(top);
+    const PixelBox box =
+        ClampToLayers({column, row, column + width - 1, row + width - 1}, layers);
+    if (box.Empty()) {
+        return {};
+    }
+    const bool both = layers.second != nullptr;
+    if (pen.exclusiveOr) {
+        return both ? DotWith<true, true>(layers, pen, box) : DotWith<true, false>(layers, pen, box);
+    }
+    return both ? DotWith<false, true>(layers, pen, box) : DotWith<false, false>(layers, pen, box);
+}
+
+}  // namespace kurvix::raster

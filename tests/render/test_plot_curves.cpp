@@ -1,0 +1,303 @@
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+#include "model/curves.h"
+#include "render/plot_curves.h"
+#include "support/plot_rig.h"
+
+using namespace kurvix;
+using namespace kurvix::testing;
+
+namespace {
+
+const Colour Red = Rgb(255, 0, 0);
+const Colour Green = Rgb(0, 255, 0);
+
+// The curve calls split into polylines: each starts at a SetCurrentPoint and runs
+// through the LineTo calls that follow it.
+std::vector<std::vector<SurfaceRecord>> Polylines(const std::vector<SurfaceRecord>& calls) {
+    std::vector<std::vector<SurfaceRecord>> lines;
+    for (const SurfaceRecord& call : calls) {
+        if (call.kind == SurfaceCall::SetCurrentPoint) {
+            lines.push_back({call});
+        } else if (call.kind == SurfaceCall::LineTo) {
+            if (lines.empty()) {
+                lines.push_back({});  // a segment from nowhere: shows up as a wrong count
+            }
+            lines.back().push_back(call);
+        }
+    }
+    return lines;
+}
+
+// Every segment starts where the one before it (or the move) ended.
+bool Contiguous(const std::vector<SurfaceRecord>& line) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const double x = i == 1 ? line[0].a : line[i - 1].c;
+        const double y = i == 1 ? line[0].b : line[i - 1].d;
+        if (line[i].a != x || line[i].b != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AllFinite(const std::vector<SurfaceRecord>& calls) {
+    for (const SurfaceRecord& call : calls) {
+        if (!std::isfinite(call.a) || !std::isfinite(call.b) || !std::isfinite(call.c) ||
+            !std::isfinite(call.d)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetVisible(PlotState& state, int mask) {
+    for (int k = 1; k <= 3; ++k) {
+        state.CurveVisible[static_cast<std::size_t>(k)] = ((mask >> (k - 1)) & 1) != 0;
+    }
+}
+
+}  // namespace
+
+class TestPlotCurves : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The whole call sequence with the defaults: 20 red dots, 15 green dots, then a
+    // red polyline of StepCount segments and a green one of StepCount - 1.
+    void defaultsCallSequence() {
+        PlotRig rig;
+        rig.picture.pen.drawStyle = DrawStyle::Dotted;  // must survive untouched
+        rig.picture.pen.drawMode = DrawMode::Xor;
+        const Count steps = 297;
+        PlotCurves(rig.context, 0.0, 4.0, steps);
+
+        const auto& calls = rig.picture.calls;
+        QCOMPARE(static_cast<int>(calls.size()), 3 + 20 + 1 + 15 + 1 + 2 * 2 + 297 + 296);
+        std::size_t n = 0;
+        QCOMPARE(calls[n].kind, SurfaceCall::SetAutoRedraw);
+        QCOMPARE(calls[n++].a, 1.0);
+        QCOMPARE(calls[n].kind, SurfaceCall::SetForeColor);
+        QVERIFY(calls[n++].pen.foreColor == Red);
+        QCOMPARE(calls[n].kind, SurfaceCall::SetDrawWidth);
+        QCOMPARE(calls[n++].a, 4.0);
+        for (int i = 1; i <= 20; ++i, ++n) {
+            const SamplePoint& p = rig.state.Samples1[static_cast<std::size_t>(i)];
+            QCOMPARE(calls[n].kind, SurfaceCall::PSet);
+            QCOMPARE(calls[n].a, static_cast<double>(static_cast<float>(p.x)));
+            QCOMPARE(calls[n].b, static_cast<double>(static_cast<float>(p.y)));
+            QVERIFY(calls[n].pen.foreColor == Red);
+            QCOMPARE(calls[n].pen.drawWidth, std::int16_t{4});
+            QVERIFY(calls[n].pen.autoRedraw);
+        }
+        QCOMPARE(calls[n].kind, SurfaceCall::SetForeColor);
+        QVERIFY(calls[n++].pen.foreColor == Green);
+        for (int i = 1; i <= 15; ++i, ++n) {
+            const SamplePoint& p = rig.state.Samples2[static_cast<std::size_t>(i)];
+            QCOMPARE(calls[n].kind, SurfaceCall::PSet);
+            QCOMPARE(calls[n].a, static_cast<double>(static_cast<float>(p.x)));
+            QCOMPARE(calls[n].b, static_cast<double>(static_cast<float>(p.y)));
+            QVERIFY(calls[n].pen.foreColor == Green);
+            QCOMPARE(calls[n].pen.drawWidth, std::int16_t{4});
+        }
+        QCOMPARE(calls[n].kind, SurfaceCall::SetDrawWidth);
+        QCOMPARE(calls[n++].a, 1.0);
+
+        const double dx = 4.0 / 297.0;
+        struct Expected {
+            Colour colour;
+            double (*curve)(double);
+            int segments;
+        };
+        for (const Expected& e : {Expected{Red, Curve1, 297}, Expected{Green, Curve2, 296}}) {
+            QCOMPARE(calls[n].kind, SurfaceCall::SetForeColor);
+            QVERIFY(calls[n++].pen.foreColor == e.colour);
+            QCOMPARE(calls[n].kind, SurfaceCall::SetCurrentPoint);
+            QCOMPARE(calls[n].a, 0.0);
+            QCOMPARE(calls[n++].b, static_cast<double>(static_cast<float>(e.curve(0.0))));
+            for (int i = 1; i <= e.segments; ++i, ++n) {
+                const double x = dx * i;
+                QCOMPARE(calls[n].kind, SurfaceCall::LineTo);
+                QCOMPARE(calls[n].c, static_cast<double>(static_cast<float>(x)));
+                QCOMPARE(calls[n].d, static_cast<double>(static_cast<float>(e.curve(x))));
+                QVERIFY(calls[n].pen.foreColor == e.colour);
+                QCOMPARE(calls[n].pen.drawWidth, std::int16_t{1});
+                QVERIFY(calls[n].pen.autoRedraw);
+            }
+        }
+        // Curve 1 ends on XMax, curve 2 one step short of it.
+        const auto lines = Polylines(calls);
+        QCOMPARE(static_cast<float>(lines[0].back().c), 4.0f);
+        QCOMPARE(static_cast<float>(lines[1].back().c), static_cast<float>(dx * 296));
+
+        // The pen afterwards: persistent layer, width 1, the last curve's colour,
+        // style and mode as they were.
+        QVERIFY(rig.picture.AutoRedraw());
+        QCOMPARE(rig.picture.DrawWidth(), std::int16_t{1});
+        QVERIFY(rig.picture.ForeColor() == Green);
+        QCOMPARE(rig.picture.GetDrawStyle(), DrawStyle::Dotted);
+        QCOMPARE(rig.picture.GetDrawMode(), DrawMode::Xor);
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::SetDrawStyle), 0);
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::SetDrawMode), 0);
+    }
+
+    void segmentsPerCurve_data() {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("visibleMask");  // bit k-1 for curve k
+        QTest::addColumn<QList<int>>("segments");
+        QTest::newRow("defaults") << 297 << 0b011 << QList<int>{297, 296};
+        QTest::newRow("one step") << 1 << 0b011 << QList<int>{1, 0};
+        QTest::newRow("two steps") << 2 << 0b011 << QList<int>{2, 1};
+        QTest::newRow("all three") << 10 << 0b111 << QList<int>{10, 9, 9};
+        QTest::newRow("only curve 3") << 10 << 0b100 << QList<int>{9};
+        QTest::newRow("none visible") << 10 << 0b000 << QList<int>{};
+    }
+    void segmentsPerCurve() {
+        QFETCH(int, steps);
+        QFETCH(int, visibleMask);
+        QFETCH(QList<int>, segments);
+
+        PlotRig rig;
+        SetVisible(rig.state, visibleMask);
+        PlotCurves(rig.context, 0.0, 4.0, static_cast<Count>(steps));
+
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::PSet), 35);
+        const auto lines = Polylines(rig.picture.calls);
+        QList<int> found;
+        for (const auto& line : lines) {
+            found.push_back(static_cast<int>(line.size()) - 1);
+        }
+        QCOMPARE(found, segments);
+        // Each polyline starts at XMin and its segments join end to start.
+        for (const auto& line : lines) {
+            QCOMPARE(line.front().a, 0.0);
+            QVERIFY(Contiguous(line));
+        }
+    }
+
+    // With one step curve 1 is the single segment from XMin to XMax.
+    void oneStepIsOneSegmentAcross() {
+        PlotRig rig;
+        PlotCurves(rig.context, 0.0, 4.0, 1);
+        const auto segments = rig.picture.CallsOf(SurfaceCall::LineTo);
+        QCOMPARE(segments.size(), std::size_t{1});
+        QCOMPARE(segments[0].a, 0.0);
+        QCOMPARE(segments[0].b, 0.0);
+        QCOMPARE(segments[0].c, 4.0);
+        QCOMPARE(segments[0].d, static_cast<double>(static_cast<float>(Curve1(4.0))));
+    }
+
+    void noStepsDrawsNothing_data() {
+        QTest::addColumn<int>("steps");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("most negative") << -32768;
+    }
+    void noStepsDrawsNothing() {
+        QFETCH(int, steps);
+        PlotRig rig;
+        PlotCurves(rig.context, 0.0, 4.0, static_cast<Count>(steps));
+        QVERIFY(rig.picture.calls.empty());
+    }
+
+    // A point that cannot be drawn (NaN, or beyond a float) breaks the polyline:
+    // no segment goes into or out of it.
+    void undrawablePointsBreakTheLine_data() {
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<int>("visibleMask");
+        QTest::addColumn<QList<int>>("segments");
+        QTest::addColumn<QList<double>>("startX");
+        // Curve 3 is NaN left of 0: it starts at step 5 (x = 0) and runs to step 9.
+        QTest::newRow("curve 3 from the left of 0")
+            << -0.5 << 0.5 << 0b100 << QList<int>{4} << QList<double>{0.0};
+        // Running right to left it stops after reaching x = 0 at step 5.
+        QTest::newRow("curve 3 towards the left of 0")
+            << 0.5 << -0.5 << 0b100 << QList<int>{5} << QList<double>{0.5};
+        // Curves 1 and 2 are defined there; curve 3 breaks as above.
+        QTest::newRow("all curves")
+            << -0.5 << 0.5 << 0b111 << QList<int>{10, 9, 4} << QList<double>{-0.5, -0.5, 0.0};
+        // Curve 1 outgrows a float after x = 3e4: three segments, then nothing.
+        QTest::newRow("beyond float range")
+            << 0.0 << 1e5 << 0b001 << QList<int>{3} << QList<double>{0.0};
+    }
+    void undrawablePointsBreakTheLine() {
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(int, visibleMask);
+        QFETCH(QList<int>, segments);
+        QFETCH(QList<double>, startX);
+
+        PlotRig rig;
+        SetVisible(rig.state, visibleMask);
+        PlotCurves(rig.context, xMin, xMax, 10);
+
+        QVERIFY(AllFinite(rig.picture.calls));
+        const auto lines = Polylines(rig.picture.calls);
+        QList<int> found;
+        QList<double> starts;
+        for (const auto& line : lines) {
+            found.push_back(static_cast<int>(line.size()) - 1);
+            starts.push_back(line.front().a);
+        }
+        QCOMPARE(found, segments);
+        QCOMPARE(starts, startX);
+        // After a break the line starts afresh: no segment comes from a point
+        // before it.
+        for (const auto& line : lines) {
+            QVERIFY(Contiguous(line));
+        }
+    }
+
+    void sampleCountsAreClamped_data() {
+        QTest::addColumn<int>("count1");
+        QTest::addColumn<int>("count2");
+        QTest::addColumn<int>("dots1");
+        QTest::addColumn<int>("dots2");
+        QTest::newRow("defaults") << 20 << 15 << 20 << 15;
+        QTest::newRow("full sets") << 300 << 300 << 300 << 300;
+        QTest::newRow("beyond the table") << 301 << 32767 << 300 << 300;
+        QTest::newRow("negative") << -1 << -32768 << 0 << 0;
+    }
+    void sampleCountsAreClamped() {
+        QFETCH(int, count1);
+        QFETCH(int, count2);
+        QFETCH(int, dots1);
+        QFETCH(int, dots2);
+
+        PlotRig rig;
+        rig.state.SampleCount[1] = static_cast<Count>(count1);
+        rig.state.SampleCount[2] = static_cast<Count>(count2);
+        PlotCurves(rig.context, 0.0, 4.0, 10);
+
+        int red = 0;
+        int green = 0;
+        for (const SurfaceRecord& dot : rig.picture.CallsOf(SurfaceCall::PSet)) {
+            (dot.pen.foreColor == Red ? red : green) += 1;
+        }
+        QCOMPARE(red, dots1);
+        QCOMPARE(green, dots2);
+    }
+
+    // Drawn twice, the same calls come twice: the picture does not change.
+    void drawnTwiceIsTheSame() {
+        PlotRig rig;
+        PlotCurves(rig.context, 0.0, 4.0, 50);
+        const auto first = rig.picture.calls;
+        rig.picture.calls.clear();
+        PlotCurves(rig.context, 0.0, 4.0, 50);
+        const auto& second = rig.picture.calls;
+        QCOMPARE(second.size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            QCOMPARE(second[i].kind, first[i].kind);
+            QVERIFY(second[i].a == first[i].a && second[i].b == first[i].b &&
+                    second[i].c == first[i].c && second[i].d == first[i].d);
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestPlotCurves)
+#include "test_plot_curves.moc"

@@ -1,0 +1,233 @@
+#include <QtTest>
+
+#include <limits>
+
+#include "form_rig.h"
+#include "model/scale_to_curves.h"
+
+using namespace kurvix;
+using namespace kurvix::testing;
+
+namespace {
+
+void TurnGridOn(FormRig& rig, bool on) {
+    rig.form.SetMenuCaption(MenuItem::GridOnOff, on ? GridOffCaption : GridOnCaption);
+}
+
+}  // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void plotStepOrder_data() {
+        QTest::addColumn<bool>("gridOn");
+        QTest::newRow("grid off") << false;
+        QTest::newRow("grid on") << true;
+    }
+    // Pixels, hourglass, scale, dots and curves, labels, titles, the grid only when
+    // on, and the arrow last. Nothing is erased.
+    void plotStepOrder() {
+        QFETCH(bool, gridOn);
+        FormRig rig;
+        TurnGridOn(rig, gridOn);
+        rig.ClearRecords();
+        rig.handlers.PlotCommand();
+
+        const Journal& j = rig.journal;
+        QCOMPARE(Q(j.entries.front()), QString("picture.ScaleModePixels"));
+        QCOMPARE(Q(j.entries.at(1)), QString("form.Pointer 11"));
+        QCOMPARE(Q(j.entries.at(2)), QString("picture.Scale"));
+        QCOMPARE(Q(j.entries.back()), QString("form.Pointer 1"));
+        QCOMPARE(j.CountOf("form.Pointer"), 2);
+
+        const int firstDot = j.Find("picture.PSet");
+        const int lastSegment = j.FindLast("picture.LineTo");
+        const int firstLabel = j.Find("form.Print 0.00");
+        const int yTitle = j.Find("form.Print Y", firstLabel);
+        const int graphTitle = j.Find("form.Print Graph's Rubrik");
+        QVERIFY(2 < firstDot && firstDot < lastSegment);
+        QVERIFY(lastSegment < firstLabel && firstLabel < yTitle && yTitle < graphTitle);
+        QCOMPARE(j.FindLast("form.Print"), graphTitle);
+        QCOMPARE(j.Find("picture.Line", graphTitle) >= 0, gridOn);
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::Line), gridOn ? 54 : 0);
+        QCOMPARE(rig.picture.AutoRedraw(), !gridOn);
+
+        QCOMPARE(j.CountOf("picture.Cls"), 0);
+        QCOMPARE(j.CountOf("form.Cls"), 0);
+
+        // 451 pixel columns: 451 segments of curve 1, 450 of curve 2, and the scale
+        // found from the same steps.
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::LineTo), 451 + 450);
+        const YRange range = FindYRange(rig.state, 0.0, 4.0, 451);
+        const SurfaceRecord scale = rig.picture.CallsOf(SurfaceCall::Scale).at(0);
+        QCOMPARE(scale.a, 0.0);
+        QCOMPARE(scale.b, range.top);
+        QCOMPARE(scale.c, 4.0);
+        QCOMPARE(scale.d, range.bottom);
+        QCOMPARE(rig.form.prints.size(), std::size_t{5 + 6 + 12 + 2});
+    }
+
+    // "Plotta" twice gives the same calls twice.
+    void plotTwiceIsTheSame() {
+        FormRig rig;
+        rig.handlers.PlotCommand();
+        const auto first = rig.journal.entries;
+        const auto firstPrints = rig.form.prints;
+        rig.ClearRecords();
+        rig.handlers.PlotCommand();
+        QCOMPARE(rig.journal.entries, first);
+        QCOMPARE(rig.form.prints.size(), firstPrints.size());
+        for (std::size_t i = 0; i < firstPrints.size(); ++i) {
+            QVERIFY(rig.form.prints[i].x == firstPrints[i].x &&
+                    rig.form.prints[i].y == firstPrints[i].y);
+        }
+    }
+
+    // A plot area without width or height: the scale mode is set and nothing else
+    // happens.
+    void noPlotArea_data() {
+        QTest::addColumn<float>("pixelWidth");
+        QTest::addColumn<float>("pixelHeight");
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("no width") << 0.0f << 255.0f;
+        QTest::newRow("no height") << 451.0f << 0.0f;
+        QTest::newRow("under half a pixel wide") << 0.4f << 255.0f;
+        QTest::newRow("under a pixel high") << 451.0f << 0.5f;
+        QTest::newRow("negative width") << -20.0f << 255.0f;
+        QTest::newRow("negative height") << 451.0f << -1.0f;
+        QTest::newRow("width not a number") << nan << 255.0f;
+        QTest::newRow("height not a number") << 451.0f << nan;
+    }
+    void noPlotArea() {
+        QFETCH(float, pixelWidth);
+        QFETCH(float, pixelHeight);
+        FormRig rig;
+        TurnGridOn(rig, true);
+        rig.ClearRecords();
+        rig.picture.ForcePixelSize(pixelWidth, pixelHeight);
+        rig.handlers.PlotCommand();
+        QCOMPARE(rig.journal.entries.size(), std::size_t{1});
+        QCOMPARE(Q(rig.journal.entries.front()), QString("picture.ScaleModePixels"));
+        QCOMPARE(rig.state.MaxYLabelWidth, 0.0f);
+    }
+
+    // The same through a real layout of a window with no client area.
+    void zeroSizedWindow() {
+        FormRig rig;
+        rig.form.clientWidth = 0.0f;
+        rig.form.clientHeight = 0.0f;
+        rig.handlers.FormResize();
+        rig.ClearRecords();
+        rig.handlers.PlotCommand();
+        QCOMPARE(rig.journal.entries.size(), std::size_t{1});
+    }
+
+    // The width becomes a 16-bit step count: whole pixels, at most 32767.
+    void stepCountFromWidth_data() {
+        QTest::addColumn<float>("pixelWidth");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("one pixel") << 1.0f << 1;
+        QTest::newRow("fraction") << 450.6f << 451;
+        QTest::newRow("largest") << 32767.0f << 32767;
+        QTest::newRow("too wide") << 40000.0f << 32767;
+        QTest::newRow("infinite") << std::numeric_limits<float>::infinity() << 32767;
+    }
+    void stepCountFromWidth() {
+        QFETCH(float, pixelWidth);
+        QFETCH(int, steps);
+        FormRig rig;
+        rig.picture.ForcePixelSize(pixelWidth, 255.0f);
+        rig.handlers.PlotCommand();
+        // Curve 1 takes one segment per step, curve 2 one fewer.
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::LineTo), steps + steps - 1);
+    }
+
+    // The pointer is the hourglass for the whole plot and the arrow after it,
+    // whatever it was before.
+    void pointer() {
+        FormRig rig;
+        rig.form.SetMousePointer(MousePointer::Default);
+        rig.ClearRecords();
+        rig.handlers.PlotCommand();
+        QCOMPARE(rig.form.pointerHistory,
+                 (std::vector<MousePointer>{MousePointer::Hourglass, MousePointer::Arrow}));
+    }
+
+    // On: the caption becomes "Grid Off" and the grid is drawn on the screen layer.
+    // Off: "Grid On" and a repaint, whose Paint then finds the grid off.
+    void gridToggle() {
+        FormRig rig;
+        rig.handlers.PlotCommand();
+        rig.ClearRecords();
+
+        rig.handlers.GridToggle();
+        QCOMPARE(Q(rig.form.MenuCaption(MenuItem::GridOnOff)), QString("Grid Off"));
+        QVERIFY(rig.handlers.GridIsOn());
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::Line), 54);
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::Refresh), 0);
+        QVERIFY(!rig.picture.AutoRedraw());
+        QCOMPARE(rig.journal.Find("form.MenuCaption Grid Off"), 0);
+
+        rig.ClearRecords();
+        rig.handlers.GridToggle();
+        QCOMPARE(Q(rig.form.MenuCaption(MenuItem::GridOnOff)), QString("Grid On"));
+        QVERIFY(!rig.handlers.GridIsOn());
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::Refresh), 1);
+        QCOMPARE(rig.picture.DrawingCount(), 0);
+        QCOMPARE(rig.journal.entries,
+                 (std::vector<std::string>{"form.MenuCaption Grid On", "picture.Refresh"}));
+    }
+
+    // The grid is on exactly when the caption reads "Grid Off".
+    void paint_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("Grid Off") << "Grid Off" << 54;
+        QTest::newRow("Grid On") << "Grid On" << 0;
+        QTest::newRow("other case") << "grid off" << 0;
+        QTest::newRow("trailing space") << "Grid Off " << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void paint() {
+        QFETCH(QString, caption);
+        QFETCH(int, lines);
+        FormRig rig;
+        rig.handlers.PlotCommand();
+        rig.form.SetMenuCaption(MenuItem::GridOnOff, caption.toStdString());
+        rig.ClearRecords();
+        rig.handlers.PicturePaint();
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::Line), lines);
+        QCOMPARE(rig.handlers.GridIsOn(), lines > 0);
+    }
+
+    // A repaint while the grid is on (the screen layer is in use) puts it back.
+    void repaintRestoresGrid() {
+        FormRig rig;
+        rig.handlers.GridToggle();
+        rig.handlers.PlotCommand();
+        rig.ClearRecords();
+        rig.picture.Refresh();
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::Line), 54);
+    }
+
+    // "Grid On" before any plot draws in the default twips; "Plotta" then draws the
+    // grid again in plot coordinates.
+    void gridBeforePlot() {
+        FormRig rig;
+        rig.handlers.GridToggle();
+        const auto before = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(before.size(), std::size_t{54});
+        QCOMPARE(static_cast<float>(before.at(3).a), 6768.0f);  // the right edge in twips
+
+        rig.ClearRecords();
+        rig.handlers.PlotCommand();
+        const auto after = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(after.size(), std::size_t{54});
+        QCOMPARE(static_cast<float>(after.at(3).a), 4.0f);  // XMax
+        QVERIFY(!rig.picture.AutoRedraw());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCommands)
+#include "test_commands.moc"

@@ -1,0 +1,288 @@
+#include <QtTest>
+
+#include <map>
+#include <tuple>
+
+#include "form_rig.h"
+
+using namespace kurvix;
+using namespace kurvix::testing;
+
+namespace {
+
+const Colour Yellow = Rgb(255, 255, 0);
+constexpr std::int16_t Left = MouseButton::Left;
+constexpr std::int16_t Right = MouseButton::Right;
+constexpr std::int16_t Middle = MouseButton::Middle;
+
+using Key = std::tuple<double, double, double, double>;
+
+// Every line drawn an even number of times with the exclusive-or pen: together
+// they leave the picture as it was.
+bool XorBalanced(const std::vector<SurfaceRecord>& lines) {
+    std::map<Key, int> counts;
+    for (const SurfaceRecord& line : lines) {
+        if (line.pen.drawMode != DrawMode::Xor) {
+            return false;
+        }
+        ++counts[Key{line.a, line.b, line.c, line.d}];
+    }
+    for (const auto& [key, count] : counts) {
+        if (count % 2 != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// After a plot: x 0..4 across the area, y from the top of the range to its
+// bottom; the records empty.
+struct CrosshairRig : FormRig {
+    float top = 0.0f;
+    float bottom = 0.0f;
+
+    CrosshairRig() {
+        handlers.PlotCommand();
+        top = picture.ScaleTop();
+        bottom = picture.ScaleTop() + picture.ScaleHeight();
+        ClearRecords();
+    }
+
+    // The vertical line at x, then the horizontal one at y, as recorded.
+    void CompareCrosshair(const SurfaceRecord& vertical, const SurfaceRecord& horizontal, float x,
+                          float y) const {
+        QCOMPARE(static_cast<float>(vertical.a), x);
+        QCOMPARE(static_cast<float>(vertical.b), top);
+        QCOMPARE(static_cast<float>(vertical.c), x);
+        QCOMPARE(static_cast<float>(vertical.d), bottom);
+        QCOMPARE(static_cast<float>(horizontal.a), 0.0f);
+        QCOMPARE(static_cast<float>(horizontal.b), y);
+        QCOMPARE(static_cast<float>(horizontal.c), 4.0f);
+        QCOMPARE(static_cast<float>(horizontal.d), y);
+        for (const SurfaceRecord* line : {&vertical, &horizontal}) {
+            QCOMPARE(line->pen.drawMode, DrawMode::Xor);
+            QVERIFY(line->pen.foreColor == Yellow);
+            QVERIFY(!line->pen.autoRedraw);
+        }
+    }
+};
+
+}  // namespace
+
+class TestCrosshair : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Press, two moves, release: nothing on the press, one crosshair on the first
+    // move, erase-and-draw on the second, the last one erased on the release.
+    void pressMoveMoveRelease() {
+        CrosshairRig rig;
+        rig.handlers.PictureMouseDown(Left, 0, 1.0f, 5.0f);
+        QVERIFY(!rig.picture.AutoRedraw());
+        QVERIFY(rig.picture.ForeColor() == Yellow);
+        QCOMPARE(rig.state.CrossX, NoCross);
+        QCOMPARE(rig.state.CrossY, NoCross);
+        QCOMPARE(Q(rig.form.Caption()), QString("X: 1  Y: 5"));
+        QCOMPARE(rig.picture.DrawingCount(), 0);
+
+        rig.handlers.PictureMouseMove(Left, 0, 2.0f, 6.5f);
+        auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(lines.size(), std::size_t{2});
+        rig.CompareCrosshair(lines[0], lines[1], 2.0f, 6.5f);
+        QCOMPARE(rig.state.CrossX, 2.0f);
+        QCOMPARE(rig.state.CrossY, 6.5f);
+        QCOMPARE(Q(rig.form.Caption()), QString("X: 2  Y: 6.5"));
+
+        rig.handlers.PictureMouseMove(Left, ShiftKey::Shift, 3.25f, -0.25f);
+        lines = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(lines.size(), std::size_t{6});
+        rig.CompareCrosshair(lines[2], lines[3], 2.0f, 6.5f);  // the old one erased
+        rig.CompareCrosshair(lines[4], lines[5], 3.25f, -0.25f);
+        QCOMPARE(Q(rig.form.Caption()), QString("X: 3.25  Y: -0.25"));
+
+        rig.handlers.PictureMouseUp(Left, 0, 3.25f, -0.25f);
+        lines = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(lines.size(), std::size_t{8});
+        rig.CompareCrosshair(lines[6], lines[7], 3.25f, -0.25f);
+        QVERIFY(XorBalanced(lines));
+
+        QCOMPARE(rig.picture.GetDrawMode(), DrawMode::Copy);
+        QVERIFY(rig.picture.AutoRedraw());
+        QCOMPARE(Q(rig.form.Caption()), QString("Kurvix"));
+        // The release switches to copy before the persistent layer.
+        const Journal& j = rig.journal;
+        QVERIFY(j.FindLast("picture.Line") < j.FindLast("picture.DrawMode"));
+        QVERIFY(j.FindLast("picture.DrawMode") < j.FindLast("picture.AutoRedraw"));
+        QVERIFY(j.FindLast("picture.AutoRedraw") < j.FindLast("form.Caption"));
+    }
+
+    // Many moves still leave every line drawn twice.
+    void longDragIsBalanced() {
+        CrosshairRig rig;
+        rig.handlers.PictureMouseDown(Left, 0, 0.5f, 1.0f);
+        for (int i = 0; i < 50; ++i) {
+            rig.handlers.PictureMouseMove(Left, 0, 0.05f * static_cast<float>(i),
+                                          10.0f - 0.1f * static_cast<float>(i % 7));
+        }
+        rig.handlers.PictureMouseUp(Left, 0, 0.0f, 0.0f);
+        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(lines.size(), std::size_t{2 * 50 + 2 * 49 + 2});
+        QVERIFY(XorBalanced(lines));
+    }
+
+    // Press and release without a move: the caption shows the press position, then
+    // "Kurvix"; nothing is drawn.
+    void pressReleaseWithoutMove() {
+        CrosshairRig rig;
+        rig.handlers.PictureMouseDown(Left, 0, 1.5f, 2.25f);
+        rig.handlers.PictureMouseUp(Left, 0, 1.5f, 2.25f);
+        QCOMPARE(rig.form.captionHistory, (std::vector<std::string>{"X: 1.5  Y: 2.25", "Kurvix"}));
+        QCOMPARE(rig.picture.DrawingCount(), 0);
+        QCOMPARE(rig.picture.GetDrawMode(), DrawMode::Copy);
+        QVERIFY(rig.picture.AutoRedraw());
+        QCOMPARE(rig.state.CrossX, NoCross);
+        QCOMPARE(rig.state.CrossY, NoCross);
+    }
+
+    // Events that change neither the picture nor the caption. "pressed" says
+    // whether a left press came first.
+    void ignoredEvents_data() {
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("button");
+        QTest::newRow("right press") << false << "down" << int{Right};
+        QTest::newRow("middle press") << false << "down" << int{Middle};
+        QTest::newRow("left and right press") << false << "down" << Left + Right;
+        QTest::newRow("move with left and right") << true << "move" << Left + Right;
+        QTest::newRow("move with left and middle") << true << "move" << Left + Middle;
+        QTest::newRow("move with right") << true << "move" << int{Right};
+        QTest::newRow("move with none") << true << "move" << 0;
+        QTest::newRow("right release") << true << "up" << int{Right};
+        QTest::newRow("move without a press") << false << "move" << int{Left};
+        QTest::newRow("release without a press") << false << "up" << int{Left};
+    }
+    void ignoredEvents() {
+        QFETCH(bool, pressed);
+        QFETCH(QString, event);
+        QFETCH(int, button);
+
+        CrosshairRig rig;
+        if (pressed) {
+            rig.handlers.PictureMouseDown(Left, 0, 1.0f, 1.0f);
+            rig.handlers.PictureMouseMove(Left, 0, 2.0f, 2.0f);
+        }
+        const float crossX = rig.state.CrossX;
+        const std::string caption = rig.form.Caption();
+        rig.ClearRecords();
+
+        const auto b = static_cast<std::int16_t>(button);
+        if (event == "down") {
+            rig.handlers.PictureMouseDown(b, 0, 3.0f, 3.0f);
+        } else if (event == "move") {
+            rig.handlers.PictureMouseMove(b, 0, 3.0f, 3.0f);
+        } else {
+            rig.handlers.PictureMouseUp(b, 0, 3.0f, 3.0f);
+        }
+        QCOMPARE(rig.journal.entries.size(), std::size_t{0});
+        QCOMPARE(Q(rig.form.Caption()), Q(caption));
+        QCOMPARE(rig.state.CrossX, crossX);
+    }
+
+    // After an ignored right release the left drag goes on as before.
+    void rightReleaseKeepsTheDrag() {
+        CrosshairRig rig;
+        rig.handlers.PictureMouseDown(Left, 0, 1.0f, 1.0f);
+        rig.handlers.PictureMouseMove(Left, 0, 2.0f, 2.0f);
+        rig.handlers.PictureMouseUp(Right, 0, 2.0f, 2.0f);
+        rig.handlers.PictureMouseMove(Left, 0, 3.0f, 3.0f);
+        rig.handlers.PictureMouseUp(Left, 0, 3.0f, 3.0f);
+        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(lines.size(), std::size_t{2 + 4 + 2});
+        QVERIFY(XorBalanced(lines));
+    }
+
+    void caption_data() {
+        QTest::addColumn<float>("x");
+        QTest::addColumn<float>("y");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("zero") << 0.0f << 0.0f << "X: 0  Y: 0";
+        QTest::newRow("halves") << 1.5f << -2.25f << "X: 1.5  Y: -2.25";
+        QTest::newRow("float tenth") << 0.1f << 21.24f << "X: 0.1  Y: 21.24";
+        QTest::newRow("seven decimals")
+            << 3.14159274f << -0.4150001f << "X: 3.1415927  Y: -0.4150001";
+        QTest::newRow("float x") << 21.24f << 0.3f << "X: 21.24  Y: 0.3";
+        QTest::newRow("rounded at seven") << 0.12345678f << 2.5e-8f << "X: 0.1234568  Y: 0";
+        QTest::newRow("no negative zero") << -1e-9f << -0.0f << "X: 0  Y: 0";
+        QTest::newRow("twips") << 4455.0f << 2415.0f << "X: 4455  Y: 2415";
+    }
+    // "X: " x "  Y: " y, each with up to seven decimals and no trailing zeros.
+    void caption() {
+        QFETCH(float, x);
+        QFETCH(float, y);
+        QFETCH(QString, caption);
+        CrosshairRig rig;
+        QCOMPARE(Q(CoordinateCaption(rig.form, x, y)), caption);
+        rig.handlers.PictureMouseDown(Left, 0, x, y);
+        QCOMPARE(Q(rig.form.Caption()), caption);
+        rig.handlers.PictureMouseMove(Left, 0, x, y);
+        QCOMPARE(Q(rig.form.Caption()), caption);
+    }
+
+    // A resize erases the plot area mid-drag: the release must not draw the gone
+    // crosshair back, and still restores the pen and the caption.
+    void resizeDuringDrag() {
+        CrosshairRig rig;
+        rig.handlers.PictureMouseDown(Left, 0, 1.0f, 1.0f);
+        rig.handlers.PictureMouseMove(Left, 0, 2.0f, 2.0f);
+        rig.handlers.FormResize();
+        rig.ClearRecords();
+        rig.handlers.PictureMouseUp(Left, 0, 2.0f, 2.0f);
+        QCOMPARE(rig.picture.DrawingCount(), 0);
+        QCOMPARE(rig.picture.GetDrawMode(), DrawMode::Copy);
+        QVERIFY(rig.picture.AutoRedraw());
+        QCOMPARE(Q(rig.form.Caption()), QString("Kurvix"));
+    }
+
+    // A repaint mid-drag discards the crosshair: the next move draws a new one
+    // without erasing, the grid comes back with a copying pen, and the crosshair
+    // keeps its own colour.
+    void repaintDuringDrag() {
+        CrosshairRig rig;
+        rig.handlers.GridToggle();
+        rig.handlers.PictureMouseDown(Left, 0, 1.0f, 1.0f);
+        rig.handlers.PictureMouseMove(Left, 0, 2.0f, 2.0f);
+        rig.ClearRecords();
+
+        rig.picture.Refresh();
+        const auto grid = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(grid.size(), std::size_t{54});
+        for (const SurfaceRecord& line : grid) {
+            QCOMPARE(line.pen.drawMode, DrawMode::Copy);
+        }
+        QCOMPARE(rig.picture.GetDrawMode(), DrawMode::Xor);
+        QVERIFY(rig.picture.ForeColor() == Yellow);
+
+        rig.ClearRecords();
+        rig.handlers.PictureMouseMove(Left, 0, 3.0f, 3.0f);
+        rig.handlers.PictureMouseUp(Left, 0, 3.0f, 3.0f);
+        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(lines.size(), std::size_t{4});
+        rig.CompareCrosshair(lines[0], lines[1], 3.0f, 3.0f);
+        QVERIFY(XorBalanced(lines));
+    }
+
+    // Before any plot the readout is in the default twips.
+    void beforeAnyPlot() {
+        FormRig rig;
+        rig.handlers.PictureMouseDown(Left, 0, 1200.0f, 600.0f);
+        rig.handlers.PictureMouseMove(Left, 0, 1215.0f, 615.0f);
+        QCOMPARE(Q(rig.form.Caption()), QString("X: 1215  Y: 615"));
+        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(lines.size(), std::size_t{2});
+        QCOMPARE(static_cast<float>(lines[0].d), 3836.25f);  // the full height in twips
+        QCOMPARE(static_cast<float>(lines[1].c), 6768.0f);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCrosshair)
+#include "test_crosshair.moc"
