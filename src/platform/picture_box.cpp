@@ -24,7 +24,8 @@ int TwipsToPixels(double twips, double twipsPerPixel, int lowest, int highest) {
     if (std::isnan(pixels)) {
         return std::clamp(0, lowest, highest);
     }
-    return static_cast<int>(std::clamp(pixels, static_cast<double>(lowest), static_cast<double>(highest)));
+    return static_cast<int>(
+        std::clamp(pixels, static_cast<double>(lowest), static_cast<double>(highest)));
 }
 
 std::int16_t ButtonCode(Qt::MouseButton button) {
@@ -134,13 +135,21 @@ float PictureBox::ScaleHeight() const {
     return static_cast<float>(map_.Height());
 }
 
-float PictureBox::Left() const { return static_cast<float>(x() * map_.TwipsPerPixelX()); }
+float PictureBox::Left() const {
+    return static_cast<float>(x() * map_.TwipsPerPixelX());
+}
 
-float PictureBox::Top() const { return static_cast<float>(y() * map_.TwipsPerPixelY()); }
+float PictureBox::Top() const {
+    return static_cast<float>(y() * map_.TwipsPerPixelY());
+}
 
-float PictureBox::Width() const { return static_cast<float>(width() * map_.TwipsPerPixelX()); }
+float PictureBox::Width() const {
+    return static_cast<float>(width() * map_.TwipsPerPixelX());
+}
 
-float PictureBox::Height() const { return static_cast<float>(height() * map_.TwipsPerPixelY()); }
+float PictureBox::Height() const {
+    return static_cast<float>(height() * map_.TwipsPerPixelY());
+}
 
 void PictureBox::Move(float left, float top, float width, float height) {
     const double perX = map_.TwipsPerPixelX();
@@ -155,14 +164,12 @@ void PictureBox::Move(float left, float top, float width, float height) {
 // pixel doubled each way.
 inline double PictureBox::DeviceX(float x) const {
     const double px = map_.ToPixelX(x);
-    return pixelRatio_ == 1.0 ? px
-                              : (px + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
+    return pixelRatio_ == 1.0 ? px : (px + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
 }
 
 inline double PictureBox::DeviceY(float y) const {
     const double py = map_.ToPixelY(y);
-    return pixelRatio_ == 1.0 ? py
-                              : (py + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
+    return pixelRatio_ == 1.0 ? py : (py + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
 }
 
 float PictureBox::UserX(double logicalX) const {
@@ -183,11 +190,12 @@ void PictureBox::Line(float x1, float y1, float x2, float y2) {
     if (layers.first == nullptr) {
         return;
     }
-    NoteDrawn(
-        raster::DrawLine(layers, pen_, {DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2)}));
+    NoteDrawn(raster::DrawLine(layers, pen_, {DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2)}));
 }
 
-void PictureBox::LineTo(float x2, float y2) { Line(currentX_, currentY_, x2, y2); }
+void PictureBox::LineTo(float x2, float y2) {
+    Line(currentX_, currentY_, x2, y2);
+}
 
 void PictureBox::PSet(float x, float y) {
     currentX_ = x;
@@ -210,28 +218,36 @@ void PictureBox::SetForeColor(Colour colour) {
     UpdatePen();
 }
 
-Colour PictureBox::ForeColor() const { return foreColour_; }
+Colour PictureBox::ForeColor() const {
+    return foreColour_;
+}
 
 void PictureBox::SetDrawWidth(std::int16_t pixels) {
     drawWidth_ = std::max<std::int16_t>(pixels, 1);
     UpdatePen();
 }
 
-std::int16_t PictureBox::DrawWidth() const { return drawWidth_; }
+std::int16_t PictureBox::DrawWidth() const {
+    return drawWidth_;
+}
 
 void PictureBox::SetDrawStyle(DrawStyle style) {
     drawStyle_ = style;
     UpdatePen();
 }
 
-DrawStyle PictureBox::GetDrawStyle() const { return drawStyle_; }
+DrawStyle PictureBox::GetDrawStyle() const {
+    return drawStyle_;
+}
 
 void PictureBox::SetDrawMode(DrawMode mode) {
     drawMode_ = mode;
     UpdatePen();
 }
 
-DrawMode PictureBox::GetDrawMode() const { return drawMode_; }
+DrawMode PictureBox::GetDrawMode() const {
+    return drawMode_;
+}
 
 void PictureBox::UpdatePen() {
     pen_.rgb = foreColour_.Packed();
@@ -276,9 +292,13 @@ void PictureBox::NoteDrawn(const raster::PixelBox& box) {
 
 // --- Layers and repainting ----------------------------------------------------
 
-void PictureBox::SetAutoRedraw(bool persistent) { autoRedraw_ = persistent; }
+void PictureBox::SetAutoRedraw(bool persistent) {
+    autoRedraw_ = persistent;
+}
 
-bool PictureBox::AutoRedraw() const { return autoRedraw_; }
+bool PictureBox::AutoRedraw() const {
+    return autoRedraw_;
+}
 
 void PictureBox::Refresh() {
     SyncSize();
@@ -304,7 +324,9 @@ void PictureBox::Cls() {
     }
 }
 
-void PictureBox::SetEventSink(PlotAreaEvents* sink) { sink_ = sink; }
+void PictureBox::SetEventSink(PlotAreaEvents* sink) {
+    sink_ = sink;
+}
 
 const QImage& PictureBox::PersistentImage() const {
     SyncSize();
@@ -479,8 +501,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         const int right = static_cast<int>(std::ceil((rect.right() + 1) * pixelRatio_));
         const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * pixelRatio_));
         const QRect source = QRect(left, top, right - left, bottom - top) & whole;
-        painter.drawImage(QPointF(source.left() / pixelRatio_, source.top() / pixelRatio_),
-                          screen_, source);
+        painter.drawImage(QPointF(source.left() / pixelRatio_, source.top() / pixelRatio_), screen_,
+                          source);
     }
 }
 
@@ -523,8 +545,7 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     if (sink_ != nullptr && button != 0) {
         SyncSize();
         const QPointF at = event->position();
-        sink_->PictureMouseUp(button, ShiftCode(event->modifiers()), UserX(at.x()),
-                              UserY(at.y()));
+        sink_->PictureMouseUp(button, ShiftCode(event->modifiers()), UserX(at.x()), UserY(at.y()));
     }
     event->accept();
 }

@@ -17,7 +17,7 @@ namespace kurvix {
 class PictureBox final : public QWidget, public PlotSurface {
     Q_OBJECT
 
-public:
+  public:
     explicit PictureBox(QWidget* parent = nullptr);
     ~PictureBox() override;
 
@@ -56,14 +56,14 @@ public:
     const QImage& PersistentImage() const;
     const QImage& ScreenImage() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void showEvent(QShowEvent* event) override;
 
     // Qt resizes a hidden widget without a resize event, so the layers catch up with

@@ -113,7 +113,9 @@ bool ClipSegment(Segment& segment, double left, double top, double right, double
 namespace {
 
 // Only for values already clipped to a few pixels around the layers.
-int FloorToInt(double value) { return static_cast<int>(std::floor(value)); }
+int FloorToInt(double value) {
+    return static_cast<int>(std::floor(value));
+}
 
 PixelBox ClampToLayers(PixelBox box, const Layers& layers) {
     box.left = std::max(box.left, 0);
@@ -137,7 +139,7 @@ std::uint32_t PixelValue(const Pen& pen) {
 // so that the inner loops carry no branches for them.
 template <bool Xor, bool Both>
 class Writer {
-public:
+  public:
     Writer(const Layers& layers, const Pen& pen)
         : first_(layers.first),
           second_(layers.second),
@@ -166,7 +168,7 @@ public:
         }
     }
 
-private:
+  private:
     void Apply(std::uint32_t& pixel) const {
         if constexpr (Xor) {
             pixel ^= value_;
@@ -191,7 +193,9 @@ private:
     std::uint32_t value_;
 };
 
-bool DotOn(int step, int dotLength) { return (step / dotLength) % 3 == 0; }
+bool DotOn(int step, int dotLength) {
+    return (step / dotLength) % 3 == 0;
+}
 
 // Pen width 1: one pixel per step along the major axis, Bresenham between the
 // pixels holding the two (already clipped) ends.
@@ -362,14 +366,14 @@ PixelBox DrawDot(const Layers& layers, const Pen& pen, double x, double y) {
     }
     const int column = FloorToInt(left);
     const int row = FloorToInt(top);
-    const PixelBox box =
-        ClampToLayers({column, row, column + width - 1, row + width - 1}, layers);
+    const PixelBox box = ClampToLayers({column, row, column + width - 1, row + width - 1}, layers);
     if (box.Empty()) {
         return {};
     }
     const bool both = layers.second != nullptr;
     if (pen.exclusiveOr) {
-        return both ? DotWith<true, true>(layers, pen, box) : DotWith<true, false>(layers, pen, box);
+        return both ? DotWith<true, true>(layers, pen, box)
+                    : DotWith<true, false>(layers, pen, box);
     }
     return both ? DotWith<false, true>(layers, pen, box) : DotWith<false, false>(layers, pen, box);
 }

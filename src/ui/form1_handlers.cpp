@@ -69,6 +69,11 @@ void Form1Handlers::MenuClick(MenuItem item) {
 }
 
 void Form1Handlers::PlotCommand() {
+    // A command given mid-drag (by its key) would otherwise draw with the
+    // crosshair's exclusive-or pen, into the persistent image too.
+    if (pressed_) {
+        EndCrosshair();
+    }
     PlotState& state = context_.state;
     PlotSurface& picture = context_.picture;
     WindowServices& form = context_.form;
@@ -93,6 +98,9 @@ void Form1Handlers::PlotCommand() {
 }
 
 void Form1Handlers::GridToggle() {
+    if (pressed_) {
+        EndCrosshair();
+    }
     WindowServices& form = context_.form;
     if (!GridIsOn()) {
         form.SetMenuCaption(MenuItem::GridOnOff, GridOffCaption);
@@ -174,6 +182,10 @@ void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, 
     if (button != MouseButton::Left || !pressed_) {
         return;
     }
+    EndCrosshair();
+}
+
+void Form1Handlers::EndCrosshair() {
     PlotState& state = context_.state;
     PlotSurface& picture = context_.picture;
 

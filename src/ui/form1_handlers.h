@@ -45,6 +45,10 @@ public:
     const PlotState& State() const { return context_.state; }
 
 private:
+    // Erases the crosshair and hands the plot area back to its persistent layer
+    // with a copying pen, as a release does.
+    void EndCrosshair();
+
     PlotContext context_;
     RandomSource& random_;
     bool started_ = false;

@@ -35,7 +35,7 @@ CoordinateMap Make(Setup setup, int width, int height) {
 class TestCoordinateMap : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void twipsPerPixel() {
         QCOMPARE(CoordinateMap::TwipsPerPixel(96.0), 15.0);
         QCOMPARE(CoordinateMap::TwipsPerPixel(120.0), 12.0);
@@ -62,9 +62,8 @@ private slots:
         QTest::newRow("user") << int(Setup::User) << -2.0 << 1.0 << 4.0 << 2.0 << 0.0 << 1.5
                               << 100.0 << 25.0;
         // y grows upwards: the top edge holds the largest value.
-        QTest::newRow("user upwards")
-            << int(Setup::UserUpwards) << 0.0 << 21.24 << 4.0 << (-0.415 - 21.24) << 4.0
-            << -0.415 << 200.0 << 100.0;
+        QTest::newRow("user upwards") << int(Setup::UserUpwards) << 0.0 << 21.24 << 4.0
+                                      << (-0.415 - 21.24) << 4.0 << -0.415 << 200.0 << 100.0;
     }
     void scaleAndBothDirections() {
         QFETCH(int, setup);

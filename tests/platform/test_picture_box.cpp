@@ -86,7 +86,7 @@ QImage Grabbed(PictureBox& box) {
 }
 
 class PaintRecorder final : public QObject {
-public:
+  public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             regions.append(static_cast<QPaintEvent*>(event)->region());
@@ -145,7 +145,7 @@ void ApplyScale(PictureBox& box, int kind) {
 class TestPictureBox : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void startState() {
         auto box = NewBox();
         QVERIFY(!box->AutoRedraw());
@@ -177,15 +177,14 @@ private slots:
         QTest::addColumn<float>("width");
         QTest::addColumn<float>("height");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("first layout") << 1269.0f << 511.5f << 6768.0f << 3836.25f
-                                      << QRect(85, 34, 451, 256);
-        QTest::newRow("whole pixels") << 150.0f << 30.0f << 3000.0f << 1500.0f
-                                      << QRect(10, 2, 200, 100);
-        QTest::newRow("negative size") << -30.0f << 0.0f << -300.0f << -15.0f
-                                       << QRect(-2, 0, 0, 0);
+        QTest::newRow("first layout")
+            << 1269.0f << 511.5f << 6768.0f << 3836.25f << QRect(85, 34, 451, 256);
+        QTest::newRow("whole pixels")
+            << 150.0f << 30.0f << 3000.0f << 1500.0f << QRect(10, 2, 200, 100);
+        QTest::newRow("negative size") << -30.0f << 0.0f << -300.0f << -15.0f << QRect(-2, 0, 0, 0);
         QTest::newRow("NaN") << kNaN << kNaN << kNaN << kNaN << QRect(0, 0, 0, 0);
-        QTest::newRow("infinite position") << -kInf << kInf << 0.0f << 15.0f
-                                           << QRect(-(1 << 20), 1 << 20, 0, 1);
+        QTest::newRow("infinite position")
+            << -kInf << kInf << 0.0f << 15.0f << QRect(-(1 << 20), 1 << 20, 0, 1);
     }
     void moveInTwips() {
         QFETCH(float, left);
@@ -278,8 +277,8 @@ private slots:
             << int(UserUpwards) << false << QLineF(0, 2, 20, 2) << QRect(0, 80, 200, 1);
         QTest::newRow("upwards vertical")
             << int(UserUpwards) << false << QLineF(5, 0, 5, 10) << QRect(50, 0, 1, 100);
-        QTest::newRow("upwards dot") << int(UserUpwards) << true << QLineF(2, 9, 0, 0)
-                                     << QRect(20, 10, 1, 1);
+        QTest::newRow("upwards dot")
+            << int(UserUpwards) << true << QLineF(2, 9, 0, 0) << QRect(20, 10, 1, 1);
         QTest::newRow("upwards top right")
             << int(UserUpwards) << true << QLineF(19.95, 9.95, 0, 0) << QRect(199, 0, 1, 1);
         QTest::newRow("right edge is outside")
@@ -340,8 +339,8 @@ private slots:
         box->LineTo(5, 95);
         const QList<QPoint> drawn = NonWhite(box->ScreenImage());
         QCOMPARE(drawn.size(), 11 + 10 + 11 + 6);
-        for (const QRect& part : {QRect(10, 10, 11, 1), QRect(20, 10, 1, 11),
-                                  QRect(50, 50, 11, 1), QRect(5, 90, 1, 6)}) {
+        for (const QRect& part : {QRect(10, 10, 11, 1), QRect(20, 10, 1, 11), QRect(50, 50, 11, 1),
+                                  QRect(5, 90, 1, 6)}) {
             for (int y = part.top(); y <= part.bottom(); ++y) {
                 for (int x = part.left(); x <= part.right(); ++x) {
                     QVERIFY(drawn.contains(QPoint(x, y)));
@@ -453,12 +452,11 @@ private slots:
         QTest::addColumn<QColor>("under");
         QTest::addColumn<QColor>("pen");
         QTest::addColumn<uint>("result");
-        QTest::newRow("yellow on white") << QColor(Qt::white) << QColor(255, 255, 0)
-                                         << 0xff0000ffu;
+        QTest::newRow("yellow on white") << QColor(Qt::white) << QColor(255, 255, 0) << 0xff0000ffu;
         QTest::newRow("yellow on red") << QColor(255, 0, 0) << QColor(255, 255, 0) << 0xff00ff00u;
         QTest::newRow("yellow on black") << QColor(0, 0, 0) << QColor(255, 255, 0) << 0xffffff00u;
-        QTest::newRow("odd colours") << QColor(0x12, 0x34, 0x56) << QColor(0x0f, 0x0f, 0x0f)
-                                     << 0xff1d3b59u;
+        QTest::newRow("odd colours")
+            << QColor(0x12, 0x34, 0x56) << QColor(0x0f, 0x0f, 0x0f) << 0xff1d3b59u;
     }
     void exclusiveOrColours() {
         QFETCH(QColor, under);
@@ -726,22 +724,21 @@ private slots:
             << int(UserUpwards) << move << int(Qt::NoButton) << int(Qt::LeftButton) << 0
             << QPointF(150, 25) << "m 1 0" << QPointF(15, 7.5);
         QTest::newRow("move with left and right held")
-            << int(Pixels) << move << int(Qt::NoButton)
-            << int(Qt::LeftButton | Qt::RightButton) << 0 << QPointF(50.5, 25.25) << "m 3 0"
-            << QPointF(50.5, 25.25);
+            << int(Pixels) << move << int(Qt::NoButton) << int(Qt::LeftButton | Qt::RightButton)
+            << 0 << QPointF(50.5, 25.25) << "m 3 0" << QPointF(50.5, 25.25);
         QTest::newRow("move with nothing held")
             << int(Pixels) << move << int(Qt::NoButton) << int(Qt::NoButton)
             << int(Qt::ShiftModifier | Qt::ControlModifier) << QPointF(7, 8) << "m 0 3"
             << QPointF(7, 8);
-        QTest::newRow("left up")
-            << int(UserCentred) << release << int(Qt::LeftButton) << int(Qt::NoButton) << 0
-            << QPointF(0, 0) << "u 1 0" << QPointF(-1, 1);
+        QTest::newRow("left up") << int(UserCentred) << release << int(Qt::LeftButton)
+                                 << int(Qt::NoButton) << 0 << QPointF(0, 0) << "u 1 0"
+                                 << QPointF(-1, 1);
         QTest::newRow("right up, left still held")
             << int(Pixels) << release << int(Qt::RightButton) << int(Qt::LeftButton) << 0
             << QPointF(3, 4) << "u 2 0" << QPointF(3, 4);
-        QTest::newRow("back button") << int(Pixels) << press << int(Qt::BackButton)
-                                     << int(Qt::BackButton) << 0 << QPointF(3, 4) << ""
-                                     << QPointF();
+        QTest::newRow("back button")
+            << int(Pixels) << press << int(Qt::BackButton) << int(Qt::BackButton) << 0
+            << QPointF(3, 4) << "" << QPointF();
     }
     void mouseEvents() {
         QFETCH(int, scale);
@@ -785,48 +782,47 @@ private slots:
         QTest::addColumn<QRect>("pixels");  // drawn by a thin solid pen
         QTest::addColumn<bool>("exact");
         const QRect none;
-        QTest::newRow("NoCross vertical") << int(Pixels) << false
-                                          << QLineF(-999999, 0, -999999, 100) << none << true;
-        QTest::newRow("NoCross horizontal") << int(Pixels) << false
-                                            << QLineF(0, -999999, 200, -999999) << none << true;
-        QTest::newRow("NoCross dot") << int(Pixels) << true << QLineF(-999999, -999999, 0, 0)
-                                     << none << true;
+        QTest::newRow("NoCross vertical")
+            << int(Pixels) << false << QLineF(-999999, 0, -999999, 100) << none << true;
+        QTest::newRow("NoCross horizontal")
+            << int(Pixels) << false << QLineF(0, -999999, 200, -999999) << none << true;
+        QTest::newRow("NoCross dot")
+            << int(Pixels) << true << QLineF(-999999, -999999, 0, 0) << none << true;
         QTest::newRow("NoCross, upwards scale")
             << int(UserUpwards) << false << QLineF(-999999, 10, -999999, 0) << none << true;
         QTest::newRow("far left column")
             << int(Pixels) << false << QLineF(-1e30, -1e30, -1e30, 1e30) << none << true;
-        QTest::newRow("across from 1e30") << int(Pixels) << false << QLineF(-1e30, 50, 1e30, 50)
-                                          << QRect(0, 50, 200, 1) << true;
+        QTest::newRow("across from 1e30")
+            << int(Pixels) << false << QLineF(-1e30, 50, 1e30, 50) << QRect(0, 50, 200, 1) << true;
         QTest::newRow("across, upwards scale")
             << int(UserUpwards) << false << QLineF(-1e30, 5, 1e30, 5) << QRect(0, 50, 200, 1)
             << true;
-        QTest::newRow("ray to infinity")
-            << int(Pixels) << false << QLineF(100, 50, qInf(), 50) << QRect(100, 50, 100, 1)
-            << true;
+        QTest::newRow("ray to infinity") << int(Pixels) << false << QLineF(100, 50, qInf(), 50)
+                                         << QRect(100, 50, 100, 1) << true;
         QTest::newRow("infinity to infinity")
             << int(Pixels) << false << QLineF(-qInf(), 20, qInf(), 20) << QRect(0, 20, 200, 1)
             << true;
         QTest::newRow("both ends at infinity")
             << int(Pixels) << false << QLineF(qInf(), qInf(), qInf(), -qInf()) << none << true;
         QTest::newRow("float extremes")
-            << int(Pixels) << false << QLineF(3.4e38, 10.5, -3.4e38, 110.5)
-            << QRect(0, 60, 200, 1) << true;
-        QTest::newRow("NaN start") << int(Pixels) << false << QLineF(qQNaN(), 10, 50, 10)
-                                   << none << true;
-        QTest::newRow("NaN end") << int(Pixels) << false << QLineF(10, 10, qQNaN(), qQNaN())
-                                 << none << true;
-        QTest::newRow("dot at NaN") << int(Pixels) << true << QLineF(qQNaN(), 5, 0, 0) << none
-                                    << true;
-        QTest::newRow("dot at infinity") << int(Pixels) << true << QLineF(qInf(), 5, 0, 0)
-                                         << none << true;
-        QTest::newRow("dot far away") << int(Pixels) << true << QLineF(1e30, -1e30, 0, 0)
-                                      << none << true;
+            << int(Pixels) << false << QLineF(3.4e38, 10.5, -3.4e38, 110.5) << QRect(0, 60, 200, 1)
+            << true;
+        QTest::newRow("NaN start")
+            << int(Pixels) << false << QLineF(qQNaN(), 10, 50, 10) << none << true;
+        QTest::newRow("NaN end") << int(Pixels) << false << QLineF(10, 10, qQNaN(), qQNaN()) << none
+                                 << true;
+        QTest::newRow("dot at NaN")
+            << int(Pixels) << true << QLineF(qQNaN(), 5, 0, 0) << none << true;
+        QTest::newRow("dot at infinity")
+            << int(Pixels) << true << QLineF(qInf(), 5, 0, 0) << none << true;
+        QTest::newRow("dot far away")
+            << int(Pixels) << true << QLineF(1e30, -1e30, 0, 0) << none << true;
         QTest::newRow("zero-width scale line")
             << int(ZeroWidth) << false << QLineF(0, 0, 10, 10) << none << true;
         QTest::newRow("zero-width scale dot")
             << int(ZeroWidth) << true << QLineF(5, 5, 0, 0) << none << true;
-        QTest::newRow("tiny scale") << int(Tiny) << false << QLineF(0, 0, 1, 1)
-                                    << QRect(0, 0, 200, 100) << false;
+        QTest::newRow("tiny scale")
+            << int(Tiny) << false << QLineF(0, 0, 1, 1) << QRect(0, 0, 200, 100) << false;
         QTest::newRow("huge scale")
             << int(Huge) << false << QLineF(-3e38, 0, 3e38, 0) << QRect(100, 50, 1, 1) << true;
     }

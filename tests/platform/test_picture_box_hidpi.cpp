@@ -35,7 +35,7 @@ QRect Doubled(const QRect& logical) {
 class TestPictureBoxHiDpi : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
 
     void layersAtDeviceResolution() {
@@ -64,8 +64,7 @@ private slots:
         QTest::addColumn<QRect>("logical");
         QTest::newRow("horizontal") << false << 1 << QLineF(10, 5, 20, 5) << QRect(10, 5, 11, 1);
         QTest::newRow("vertical") << false << 1 << QLineF(30, 0, 30, 49) << QRect(30, 0, 1, 50);
-        QTest::newRow("through") << false << 1 << QLineF(-1e30, 7, 1e30, 7)
-                                 << QRect(0, 7, 100, 1);
+        QTest::newRow("through") << false << 1 << QLineF(-1e30, 7, 1e30, 7) << QRect(0, 7, 100, 1);
         QTest::newRow("dot") << true << 1 << QLineF(7, 8, 0, 0) << QRect(7, 8, 1, 1);
         QTest::newRow("dot 4") << true << 4 << QLineF(30, 20, 0, 0) << QRect(28, 18, 4, 4);
         QTest::newRow("wide 3") << false << 3 << QLineF(10, 30, 40, 30) << QRect(9, 29, 33, 3);
@@ -177,8 +176,8 @@ private slots:
         QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box.get(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(box.get(), &release);
         QCOMPARE(sink.events.size(), std::size_t{2});
         QCOMPARE(sink.events[0].x, 50.5f);

@@ -47,7 +47,7 @@ Q_DECLARE_METATYPE(kurvix::raster::Segment)
 class TestPixelRaster : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void clipSegment_data() {
         QTest::addColumn<Segment>("segment");
         QTest::addColumn<bool>("kept");
@@ -63,13 +63,11 @@ private slots:
         QTest::newRow("NaN end") << Segment{1, 1, kNaN, 5} << false << Segment{};
         QTest::newRow("NaN start") << Segment{kNaN, kNaN, 5, 5} << false << Segment{};
         QTest::newRow("ray to +inf") << Segment{5, 5, kInf, 5} << true << Segment{5, 5, 10, 5};
-        QTest::newRow("-inf to +inf") << Segment{-kInf, 3, kInf, 3} << true
-                                      << Segment{0, 3, 10, 3};
+        QTest::newRow("-inf to +inf") << Segment{-kInf, 3, kInf, 3} << true << Segment{0, 3, 10, 3};
         QTest::newRow("both at inf") << Segment{kInf, kInf, kInf, -kInf} << false << Segment{};
-        QTest::newRow("inf diagonal") << Segment{0, 0, kInf, kInf} << true
-                                      << Segment{0, 0, 10, 10};
-        QTest::newRow("huge finite") << Segment{-1e308, 5, 1e308, 5} << true
-                                     << Segment{0, 5, 10, 5};
+        QTest::newRow("inf diagonal") << Segment{0, 0, kInf, kInf} << true << Segment{0, 0, 10, 10};
+        QTest::newRow("huge finite")
+            << Segment{-1e308, 5, 1e308, 5} << true << Segment{0, 5, 10, 5};
         // Float's largest values, far on both sides: the slope survives.
         QTest::newRow("float extremes")
             << Segment{3.4e38, 0.5, -3.4e38, 10.5} << true << Segment{10, 5.5, 0, 5.5};
@@ -98,22 +96,21 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dotted");
         const std::vector<Segment> lines = {
-            {3, 5, 60, 5},       {10, 2, 10, 45},  {0, 0, 63, 47},     {2.3, 40.7, 61.1, 3.2},
-            {30, 1, 33.5, 46.2}, {5, 5, 5.4, 5.2}, {-20, 30, 90, 12},  {70, -10, -8, 60},
-            {20.5, 20.5, 21, 40}};
+            {3, 5, 60, 5},          {10, 2, 10, 45},     {0, 0, 63, 47},
+            {2.3, 40.7, 61.1, 3.2}, {30, 1, 33.5, 46.2}, {5, 5, 5.4, 5.2},
+            {-20, 30, 90, 12},      {70, -10, -8, 60},   {20.5, 20.5, 21, 40}};
         for (const int width : {1, 2, 3, 4, 7}) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
-                QTest::addRow("line %zu width %d", i, width)
-                    << lines[i] << false << width << false;
+                QTest::addRow("line %zu width %d", i, width) << lines[i] << false << width << false;
                 if (width == 1 || width == 2) {
                     QTest::addRow("dotted line %zu width %d", i, width)
                         << lines[i] << false << width << true;
                 }
             }
-            QTest::addRow("dot width %d", width) << Segment{20.3, 17.8, 0, 0} << true << width
-                                                 << false;
-            QTest::addRow("edge dot width %d", width) << Segment{0.2, 47.5, 0, 0} << true
-                                                      << width << false;
+            QTest::addRow("dot width %d", width)
+                << Segment{20.3, 17.8, 0, 0} << true << width << false;
+            QTest::addRow("edge dot width %d", width)
+                << Segment{0.2, 47.5, 0, 0} << true << width << false;
         }
     }
     void everyPixelOnce() {

@@ -221,8 +221,7 @@ QString Exerciser::Step() {
 
     // Commands now and then, mouse events otherwise; a huge plot area is left soon.
     const double commandShare = Area() > LargeArea ? 0.25 : 0.11;
-    const bool tmpNoDrag = qEnvironmentVariableIsSet("TMP_NO_DRAG_COMMANDS") && pressed_;
-    QString what = Chance(commandShare) && !tmpNoDrag ? CommandStep() : MouseStep();
+    QString what = Chance(commandShare) ? CommandStep() : MouseStep();
     what += QStringLiteral(" [plot area %1x%2, caption \"%3\"]")
                 .arg(Picture().width())
                 .arg(Picture().height())
@@ -333,6 +332,8 @@ QString Exerciser::CommandStep() {
         ResizeClientArea(form_, size.width(), size.height());
         return QStringLiteral("resize the client area to %1x%2").arg(size.width()).arg(size.height());
     }
+    const bool tmpNoDrag = qEnvironmentVariableIsSet("TMP_NO_DRAG_COMMANDS") && pressed_;
+    if (tmpNoDrag && kind < 0.44) { return Move(); }
     if (kind < 0.22) {
         Interrupt();
         plotted_ = true;
@@ -478,21 +479,23 @@ QString Exerciser::Check() {
     if (persistent.size() != screen.size()) {
         return QStringLiteral("the layers differ in size");
     }
-    if (QString problem = FirstPixelFailing(persistent, IsCurveColour, "persistent");
+    if (QString problem = FirstPixelFailing(persistent, [](QRgb p) { return IsCurveColour(p); }, "persistent");
         !problem.isEmpty()) {
         return problem;
     }
-    if (QString problem = FirstPixelFailing(screen, IsScreenColour, "screen"); !problem.isEmpty()) {
+    if (QString problem = FirstPixelFailing(screen, [](QRgb p) { return IsScreenColour(p); }, "screen"); !problem.isEmpty()) {
         return problem;
     }
 
     if (!pressed_) {
         // No crosshair anywhere: where the screen differs from the persistent image
         // it shows the grid, and with the grid off it does not differ at all.
-        for (int y = 0; y < screen.height(); ++y) {
+        const int width = screen.width();
+        const int height = screen.height();
+        for (int y = 0; y < height; ++y) {
             const auto* s = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
             const auto* p = reinterpret_cast<const QRgb*>(persistent.constScanLine(y));
-            for (int x = 0; x < screen.width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 if (s[x] != p[x] && (!gridOn_ || !IsGridColour(s[x]))) {
                     return QStringLiteral("no button held, yet screen pixel (%1, %2) is %3 over %4")
                         .arg(x)

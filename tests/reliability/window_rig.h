@@ -59,9 +59,11 @@ inline QString Hex(QRgb pixel) {
 // Empty when every pixel passes; otherwise the first one that does not.
 template <typename Predicate>
 QString FirstPixelFailing(const QImage& image, Predicate allowed, const char* what) {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (!allowed(row[x])) {
                 return QStringLiteral("%1 pixel (%2, %3) is %4")
                     .arg(QLatin1String(what))
@@ -88,10 +90,12 @@ inline QString FirstDifference(const QImage& now, const QImage& before, const ch
             .arg(now.width())
             .arg(now.height());
     }
-    for (int y = 0; y < now.height(); ++y) {
+    const int width = now.width();
+    const int height = now.height();
+    for (int y = 0; y < height; ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(now.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        for (int x = 0; x < now.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (a[x] != b[x]) {
                 return QStringLiteral("%1 pixel (%2, %3) is %4, was %5")
                     .arg(QLatin1String(what))

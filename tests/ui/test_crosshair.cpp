@@ -271,6 +271,42 @@ private slots:
         QVERIFY(XorBalanced(lines));
     }
 
+    // "Plotta" or the grid key pressed mid-drag: the drag ends first (crosshair
+    // erased, caption "Kurvix"), so nothing is drawn with the exclusive-or pen and
+    // the later release changes nothing.
+    void commandDuringDrag_data() {
+        QTest::addColumn<bool>("plot");
+        QTest::newRow("Plotta") << true;
+        QTest::newRow("grid toggle") << false;
+    }
+    void commandDuringDrag() {
+        QFETCH(bool, plot);
+        CrosshairRig rig;
+        rig.handlers.PictureMouseDown(Left, 0, 1.0f, 1.0f);
+        rig.handlers.PictureMouseMove(Left, 0, 2.0f, 2.0f);
+        rig.ClearRecords();
+
+        if (plot) {
+            rig.handlers.PlotCommand();
+        } else {
+            rig.handlers.GridToggle();
+        }
+        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        QVERIFY(lines.size() >= 2);
+        rig.CompareCrosshair(lines[0], lines[1], 2.0f, 2.0f);  // the erase comes first
+        for (std::size_t i = 2; i < lines.size(); ++i) {
+            QCOMPARE(lines[i].pen.drawMode, DrawMode::Copy);
+        }
+        for (const SurfaceRecord& dot : rig.picture.CallsOf(SurfaceCall::PSet)) {
+            QCOMPARE(dot.pen.drawMode, DrawMode::Copy);
+        }
+        QCOMPARE(Q(rig.form.Caption()), QString("Kurvix"));
+
+        rig.ClearRecords();
+        rig.handlers.PictureMouseUp(Left, 0, 2.0f, 2.0f);
+        QCOMPARE(rig.picture.DrawingCount(), 0);
+    }
+
     // Before any plot the readout is in the default twips.
     void beforeAnyPlot() {
         FormRig rig;

@@ -1,0 +1,252 @@
+#pragma once
+
+// Driving the real Kurvix window as a user would, offscreen: menu commands, window
+// sizes, mouse events with their held buttons, and reading back what it shows.
+
+#include <QApplication>
+#include <QImage>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/curves.h"
+#include "platform/form1.h"
+
+namespace window_test {
+
+// Colours as 0xffRRGGBB, the way QImage::pixel() reports an opaque pixel.
+constexpr QRgb White = 0xffffffffu;
+constexpr QRgb Red = 0xffff0000u;
+constexpr QRgb Green = 0xff00ff00u;
+constexpr QRgb Blue = 0xff0000ffu;
+constexpr QRgb Black = 0xff000000u;
+constexpr QRgb GridGrey = 0xff505050u;
+constexpr QRgb Teal = 0xff008080u;
+constexpr QRgb Yellow = 0xffffff00u;
+// What an exclusive-or with the crosshair's pen colour RGB(255, 255, 0) flips.
+constexpr QRgb CrosshairXor = 0x00ffff00u;
+
+// Twips per pixel at the offscreen platform's 96 dpi.
+constexpr double TwipsPerPixel = 15.0;
+
+inline QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xff000000u; }
+
+inline QImage Opaque(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// Same size and the same colour in every pixel.
+inline bool SamePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const QImage ca = Opaque(a);
+    const QImage cb = Opaque(b);
+    for (int y = 0; y < ca.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(ca.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(cb.constScanLine(y));
+        for (int x = 0; x < ca.width(); ++x) {
+            if ((ra[x] | 0xff000000u) != (rb[x] | 0xff000000u)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Every byte of every pixel, alpha included, and the same format.
+inline bool BitIdentical(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format()) {
+        return false;
+    }
+    const auto bytes = static_cast<std::size_t>(a.bytesPerLine());
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline std::vector<QPoint> Differing(const QImage& a, const QImage& b) {
+    std::vector<QPoint> points;
+    if (a.size() != b.size()) {
+        return points;
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (At(a, x, y) != At(b, x, y)) {
+                points.emplace_back(x, y);
+            }
+        }
+    }
+    return points;
+}
+
+inline std::vector<QPoint> Where(const QImage& image, const std::function<bool(QRgb)>& test) {
+    std::vector<QPoint> points;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (test(At(image, x, y))) {
+                points.emplace_back(x, y);
+            }
+        }
+    }
+    return points;
+}
+
+inline int Count(const QImage& image, QRgb colour) {
+    return static_cast<int>(Where(image, [colour](QRgb p) { return p == colour; }).size());
+}
+
+inline QString Describe(const QPoint& p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); }
+
+inline QString DescribeColour(QRgb c) {
+    return QStringLiteral("RGB(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
+
+// The plot area's current coordinates, as the area reports them.
+struct Scale {
+    double left = 0.0;
+    double top = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+
+    static Scale Of(const kurvix::PictureBox& picture) {
+        return Scale{static_cast<double>(picture.ScaleLeft()), static_cast<double>(picture.ScaleTop()),
+                     static_cast<double>(picture.ScaleWidth()),
+                     static_cast<double>(picture.ScaleHeight())};
+    }
+    // Positions in pixels from the area's top-left corner; pixel (i, j) covers
+    // [i, i + 1) x [j, j + 1).
+    double PixelX(double x, int pixelWidth) const { return (x - left) / width * pixelWidth; }
+    double PixelY(double y, int pixelHeight) const { return (y - top) / height * pixelHeight; }
+    double UserX(double px, int pixelWidth) const { return left + px / pixelWidth * width; }
+    double UserY(double py, int pixelHeight) const { return top + py / pixelHeight * height; }
+};
+
+// The y range the plot should get: Curve1 at XMin and the interior steps of curves
+// 1 and 2, the visible ones by default.
+struct YRange {
+    double lo = 0.0;
+    double hi = 0.0;
+};
+
+inline YRange DefaultCurveRange(int stepCount) {
+    const double dx = 4.0 / stepCount;
+    YRange range{kurvix::Curve1(0.0), kurvix::Curve1(0.0)};
+    for (int k = 1; k <= 2; ++k) {
+        for (int i = 1; i <= stepCount - 1; ++i) {
+            const double y = kurvix::CurveValue(k, dx * i);
+            range.hi = std::max(range.hi, y);
+            range.lo = std::min(range.lo, y);
+        }
+    }
+    return range;
+}
+
+// One Kurvix window, shown.
+class Window {
+public:
+    Window() : form_(std::make_unique<kurvix::Form1>()) {}
+
+    kurvix::Form1& Form() { return *form_; }
+    kurvix::PictureBox& Picture() { return form_->Picture1(); }
+    kurvix::FormCanvas& Canvas() { return form_->Canvas(); }
+
+    bool Show() {
+        form_->show();
+        if (!QTest::qWaitForWindowExposed(form_.get())) {
+            return false;
+        }
+        Settle();
+        return true;
+    }
+
+    // Lets queued repaints and layouts run.
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void Trigger(kurvix::MenuItem item) {
+        form_->MenuAction(item).trigger();
+        Settle();
+    }
+    void Plot() { Trigger(kurvix::MenuItem::Plot); }
+    void ToggleGrid() { Trigger(kurvix::MenuItem::GridOnOff); }
+
+    // Resizes the window so that its client area is as close to the size as the
+    // window allows; true once the window has taken the new size.
+    bool ResizeClient(QSize client) {
+        const int menu = form_->menuBar()->heightForWidth(client.width());
+        const QSize outer(client.width(),
+                          client.height() + (menu > 0 ? menu : form_->menuBar()->sizeHint().height()));
+        return ResizeOuter(outer);
+    }
+    bool ResizeOuter(QSize outer) {
+        form_->resize(outer);
+        const QSize wanted = form_->size();
+        const bool done = QTest::qWaitFor(
+            [&] {
+                return form_->windowHandle() == nullptr ||
+                       form_->windowHandle()->geometry().size() == wanted;
+            },
+            5000);
+        Settle();
+        return done;
+    }
+
+    // Covers and uncovers the window.
+    bool Expose() {
+        form_->hide();
+        Settle();
+        return Show();
+    }
+
+    QImage Screen() { return Picture().ScreenImage().copy(); }
+    QImage Persistent() { return Picture().PersistentImage().copy(); }
+    QImage PictureGrab() { return Picture().grab().toImage(); }
+    QImage CanvasGrab() { return Canvas().grab().toImage(); }
+    QImage WindowGrab() { return form_->grab().toImage(); }
+    QRect PlotRect() { return Picture().geometry(); }
+    std::string Caption() { return form_->Caption(); }
+    QString MenuText(kurvix::MenuItem item) { return form_->MenuAction(item).text(); }
+
+    // Mouse events with the held buttons spelled out, as the system sends them.
+    void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton,
+               Qt::MouseButtons held = Qt::LeftButton) {
+        Send(QEvent::MouseButtonPress, at, button, held);
+    }
+    void Move(QPoint at, Qt::MouseButtons held = Qt::LeftButton) {
+        Send(QEvent::MouseMove, at, Qt::NoButton, held);
+    }
+    void Release(QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::MouseButtons held = Qt::NoButton) {
+        Send(QEvent::MouseButtonRelease, at, button, held);
+    }
+
+private:
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        kurvix::PictureBox& picture = Picture();
+        QMouseEvent event(type, QPointF(at), QPointF(picture.mapToGlobal(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&picture, &event);
+    }
+
+    std::unique_ptr<kurvix::Form1> form_;
+};
+
+}  // namespace window_test
