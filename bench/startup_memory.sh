@@ -9,7 +9,8 @@
 # taking turns. Reported per case, as medians: the process's wall time from exec
 # to exit, the probe's own time from main() to the completed first frame, and the
 # peak resident set size (/usr/bin/time's "Maximum resident set size" when
-# /usr/bin/time exists, otherwise the probe's VmHWM).
+# /usr/bin/time exists, otherwise the probe's VmHWM), and what of it was anonymous
+# memory (images, heap) and file-backed pages (code, fonts) at the probe's exit.
 set -euo pipefail
 
 build_dir=${1:-build}
@@ -57,7 +58,7 @@ trap 'rm -rf "$work"' EXIT
 run_case() {  # index, record?
     local index=$1 record=$2
     IFS='|' read -r _ args _ _ <<<"${cases[$index]}"
-    local start end out frame rss
+    local start end out frame rss anon file
     start=$(date +%s%N)
     if ((have_time)); then
         # shellcheck disable=SC2086
@@ -73,12 +74,14 @@ run_case() {  # index, record?
     else
         rss=$(tail -n 1 <<<"$out" | sed -n 's/.*peak_rss_kib=\([0-9]*\).*/\1/p')
     fi
-    if [[ -z "$frame" || -z "$rss" ]]; then
+    anon=$(tail -n 1 <<<"$out" | sed -n 's/.*anon_kib=\([0-9]*\).*/\1/p')
+    file=$(tail -n 1 <<<"$out" | sed -n 's/.*file_kib=\([0-9]*\).*/\1/p')
+    if [[ -z "$frame" || -z "$rss" || -z "$anon" || -z "$file" ]]; then
         echo "probe failed: $probe $args" >&2
         exit 1
     fi
     if [[ "$record" == 1 ]]; then
-        echo "$(((end - start) / 1000)) $frame $rss" >>"$work/case$index"
+        echo "$(((end - start) / 1000)) $frame $rss $anon $file" >>"$work/case$index"
     fi
 }
 
@@ -96,14 +99,18 @@ for ((run = 0; run < runs; ++run)); do
     done
 done
 
-printf '%-24s %14s %16s %14s\n' "window" "wall ms" "first frame ms" "peak RSS MiB"
+printf '%-24s %9s %16s %14s %10s %10s\n' "window" "wall ms" "first frame ms" "peak RSS MiB" \
+    "anon MiB" "file MiB"
 declare -A wall frame rss
 for index in "${!cases[@]}"; do
     IFS='|' read -r name _ _ _ <<<"${cases[$index]}"
     wall[$index]=$(median 1 <"$work/case$index" | awk '{printf "%.1f", $1 / 1000}')
     frame[$index]=$(median 2 <"$work/case$index" | awk '{printf "%.1f", $1}')
     rss[$index]=$(median 3 <"$work/case$index" | awk '{printf "%.1f", $1 / 1024}')
-    printf '%-24s %14s %16s %14s\n' "$name" "${wall[$index]}" "${frame[$index]}" "${rss[$index]}"
+    anon=$(median 4 <"$work/case$index" | awk '{printf "%.1f", $1 / 1024}')
+    file=$(median 5 <"$work/case$index" | awk '{printf "%.1f", $1 / 1024}')
+    printf '%-24s %9s %16s %14s %10s %10s\n' "$name" "${wall[$index]}" "${frame[$index]}" \
+        "${rss[$index]}" "$anon" "$file"
 done
 
 echo

@@ -48,15 +48,17 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return !(options.bare && options.plot);
 }
 
-// Peak resident set size of this process so far, in KiB.
-long PeakResidentKiB() {
+// A field of /proc/self/status in KiB ("VmHWM", the peak resident set size so far;
+// "RssAnon" and "RssFile", what is resident now), or -1.
+long StatusKiB(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return -1;
     }
+    const QByteArray key = QByteArray(field) + ':';
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').front().toLong();
+        if (line.startsWith(key)) {
+            return line.mid(key.size()).trimmed().split(' ').front().toLong();
         }
     }
     return -1;
@@ -105,8 +107,9 @@ std::unique_ptr<QMainWindow> BareWindow() {
 }
 
 void Report(const char* what, const QElapsedTimer& sinceMain) {
-    std::printf("%s_ms=%.3f peak_rss_kib=%ld\n", what,
-                static_cast<double>(sinceMain.nsecsElapsed()) / 1e6, PeakResidentKiB());
+    std::printf("%s_ms=%.3f peak_rss_kib=%ld anon_kib=%ld file_kib=%ld\n", what,
+                static_cast<double>(sinceMain.nsecsElapsed()) / 1e6, StatusKiB("VmHWM"),
+                StatusKiB("RssAnon"), StatusKiB("RssFile"));
     std::fflush(stdout);
 }
 

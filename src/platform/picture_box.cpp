@@ -162,13 +162,28 @@ void PictureBox::Move(float left, float top, float width, float height) {
 // Logical pixel positions to device pixels. The pen's centre is scaled, so a
 // picture drawn at whole positions at ratio 2 is the ratio-1 picture with every
 // pixel doubled each way.
+namespace {
+
+// Plot coordinates arrive as 32-bit floats, so a position meant to lie exactly on
+// a pixel boundary (a mouse position mapped back, a grid line at a whole pixel)
+// can come back a few 1e-4 px short of it, in the pixel before. Such a position is
+// moved onto the boundary; on the right and bottom edges that puts it just
+// outside the area, where the edges' own positions lie.
+double SnapToBoundary(double px) {
+    constexpr double Tolerance = 1.0 / 1024.0;
+    const double boundary = std::ceil(px);
+    return boundary - px < Tolerance ? boundary : px;
+}
+
+}  // namespace
+
 inline double PictureBox::DeviceX(float x) const {
-    const double px = map_.ToPixelX(x);
+    const double px = SnapToBoundary(map_.ToPixelX(x));
     return pixelRatio_ == 1.0 ? px : (px + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
 }
 
 inline double PictureBox::DeviceY(float y) const {
-    const double py = map_.ToPixelY(y);
+    const double py = SnapToBoundary(map_.ToPixelY(y));
     return pixelRatio_ == 1.0 ? py : (py + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
 }
 

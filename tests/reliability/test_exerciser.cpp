@@ -89,6 +89,18 @@ class Exerciser {
     // Empty when every invariant holds after the last step.
     QString Check();
 
+    // How much the run exercised, so that a passing run shows it checked something.
+    QString Summary() const {
+        return QStringLiteral(
+                   "%1 drags compared whole, %2 single-crosshair checks, %3 plots checked, "
+                   "%4 steps with no plot area pixels, %5 with over a million")
+            .arg(cleanDrags_)
+            .arg(crosshairChecks_)
+            .arg(plotsChecked_)
+            .arg(emptySteps_)
+            .arg(largeSteps_);
+    }
+
   private:
     PictureBox& Picture() { return form_.Picture1(); }
     const QImage& Screen() { return form_.Picture1().ScreenImage(); }
@@ -98,11 +110,15 @@ class Exerciser {
     double Uniform(double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random_);
     }
-    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    int Between(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
     bool Chance(double p) { return Uniform(0.0, 1.0) < p; }
 
     QPointF AnyPosition();
     Qt::KeyboardModifiers AnyModifiers();
+    // One of the buttons held, or of those not held; NoButton if there is none.
+    Qt::MouseButton AnyButton(bool held);
     QSize AnyClientSize();
 
     QString MouseStep();
@@ -110,9 +126,30 @@ class Exerciser {
     QString Release(Qt::MouseButton button);
     QString Move();
     QString CommandStep();
+    QString Resize();
     // A step that is no mouse event: a drag in progress is no longer one the
     // exerciser can predict pixel for pixel.
     void Interrupt() { dragClean_ = false; }
+    // Runs the event loop. A repaint a resize asked for may come only now, and
+    // redraws the screen layer under a drag in progress.
+    void Settle() {
+        QCoreApplication::processEvents();
+        if (repaintPending_) {
+            repaintPending_ = false;
+            Interrupt();
+        }
+    }
+    // A menu command (by its shortcut) ends a drag in progress: the crosshair goes
+    // and the caption returns to the name; the button is still held, but moves
+    // with it draw nothing until the next press.
+    void EndDragByCommand() {
+        Interrupt();
+        if (pressed_) {
+            pressed_ = false;
+            tracking_ = false;
+            caption_ = CaptionState::Idle;
+        }
+    }
 
     QString CheckAfterPlot();
 
@@ -126,6 +163,7 @@ class Exerciser {
     bool pressed_ = false;   // a left press not yet released
     bool tracking_ = false;  // a left-only move since that press
     bool dragClean_ = false;
+    bool repaintPending_ = false;
     QPointF crosshairAt_;
     QImage screenAtPress_;
     QImage persistentAtPress_;
@@ -140,6 +178,12 @@ class Exerciser {
     QImage screenBefore_;
     QImage persistentBefore_;
     std::string captionBefore_;
+
+    int cleanDrags_ = 0;
+    int crosshairChecks_ = 0;
+    int plotsChecked_ = 0;
+    int emptySteps_ = 0;
+    int largeSteps_ = 0;
 };
 
 QPointF Exerciser::AnyPosition() {
@@ -159,7 +203,9 @@ QPointF Exerciser::AnyPosition() {
         at = QPointF(Uniform(-2.0 * width - 50.0, 3.0 * width + 50.0),
                      Uniform(-2.0 * height - 50.0, 3.0 * height + 50.0));
     } else {
-        auto far = [this] { return (Chance(0.5) ? -1.0 : 1.0) * std::pow(10.0, Uniform(4.0, 7.0)); };
+        auto far = [this] {
+            return (Chance(0.5) ? -1.0 : 1.0) * std::pow(10.0, Uniform(4.0, 7.0));
+        };
         at = QPointF(far(), Chance(0.5) ? far() : Uniform(0.0, height));
     }
     if (Chance(0.6)) {
@@ -169,21 +215,31 @@ QPointF Exerciser::AnyPosition() {
     return at;
 }
 
-Qt::KeyboardModifiers AnyModifiersFrom(double draw) {
-    if (draw < 0.8) {
+Qt::KeyboardModifiers Exerciser::AnyModifiers() {
+    const double kind = Uniform(0.0, 1.0);
+    if (kind < 0.8) {
         return Qt::NoModifier;
     }
-    if (draw < 0.88) {
+    if (kind < 0.88) {
         return Qt::ShiftModifier;
     }
-    if (draw < 0.94) {
+    if (kind < 0.94) {
         return Qt::ControlModifier;
     }
     return Qt::ShiftModifier | Qt::AltModifier;
 }
 
-Qt::KeyboardModifiers Exerciser::AnyModifiers() {
-    return AnyModifiersFrom(Uniform(0.0, 1.0));
+Qt::MouseButton Exerciser::AnyButton(bool held) {
+    std::vector<Qt::MouseButton> buttons;
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (static_cast<bool>(held_ & button) == held) {
+            buttons.push_back(button);
+        }
+    }
+    if (buttons.empty()) {
+        return Qt::NoButton;
+    }
+    return buttons[static_cast<std::size_t>(Between(0, static_cast<int>(buttons.size()) - 1))];
 }
 
 QSize Exerciser::AnyClientSize() {
@@ -205,7 +261,8 @@ QSize Exerciser::AnyClientSize() {
     }
     if (kind < 0.52) {
         // A sliver one way or the other.
-        return Chance(0.5) ? QSize(Between(1, 6), Between(1, 900)) : QSize(Between(1, 1400), Between(1, 6));
+        return Chance(0.5) ? QSize(Between(1, 6), Between(1, 900))
+                           : QSize(Between(1, 1400), Between(1, 6));
     }
     if (kind < 0.55) {
         return {Between(1500, 3200), Between(1000, 2100)};
@@ -246,28 +303,14 @@ QString Exerciser::MouseStep() {
         what = Move();
     } else if (kind < 0.78) {
         // Another button as well, if one is free.
-        std::vector<Qt::MouseButton> free;
-        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-            if (!(held_ & button)) {
-                free.push_back(button);
-            }
-        }
-        what = free.empty() ? Move()
-                            : Press(free[static_cast<std::size_t>(
-                                        Between(0, static_cast<int>(free.size()) - 1))],
-                                    false);
+        const Qt::MouseButton button = AnyButton(false);
+        what = button == Qt::NoButton ? Move() : Press(button, false);
     } else {
-        std::vector<Qt::MouseButton> down;
-        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-            if (held_ & button) {
-                down.push_back(button);
-            }
-        }
-        what = Release(down[static_cast<std::size_t>(Between(0, static_cast<int>(down.size()) - 1))]);
+        what = Release(AnyButton(true));
     }
     // Most events are followed by the event loop; some come in a burst.
     if (Chance(0.7)) {
-        QCoreApplication::processEvents();
+        Settle();
     }
     return what;
 }
@@ -324,27 +367,41 @@ QString Exerciser::Move() {
     return QStringLiteral("move to %1 holding %2").arg(PointName(at)).arg(ButtonsName(held_));
 }
 
+QString Exerciser::Resize() {
+    const QSize size = AnyClientSize();
+    Interrupt();
+    form_.resize(size.width(), size.height() + form_.menuBar()->height());
+    // Sometimes the next events come before the repaint the resize asks for.
+    const bool settle = Chance(0.7);
+    if (settle) {
+        Settle();
+    } else {
+        repaintPending_ = true;
+    }
+    return QStringLiteral("resize the client area to %1x%2%3")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(settle ? QString() : QStringLiteral(" (no wait)"));
+}
+
 QString Exerciser::CommandStep() {
     const double kind = Uniform(0.0, 1.0);
     if (Area() > LargeArea && kind < 0.5) {
-        const QSize size = AnyClientSize();
-        Interrupt();
-        ResizeClientArea(form_, size.width(), size.height());
-        return QStringLiteral("resize the client area to %1x%2").arg(size.width()).arg(size.height());
+        return Resize();
     }
-    const bool tmpNoDrag = qEnvironmentVariableIsSet("TMP_NO_DRAG_COMMANDS") && pressed_;
-    if (tmpNoDrag && kind < 0.44) { return Move(); }
     if (kind < 0.22) {
-        Interrupt();
+        EndDragByCommand();
         plotted_ = true;
         Click(form_, MenuItem::Plot);
+        repaintPending_ = false;
         return QStringLiteral("Plotta");
     }
     if (kind < 0.44) {
-        Interrupt();
+        EndDragByCommand();
         gridOn_ = !gridOn_;
         gridTurnedOn_ = gridOn_;
         Click(form_, MenuItem::GridOnOff);
+        repaintPending_ = false;
         return gridOn_ ? QStringLiteral("Grid On") : QStringLiteral("Grid Off");
     }
     if (kind < 0.48) {
@@ -352,44 +409,45 @@ QString Exerciser::CommandStep() {
         static constexpr MenuItem Inert[] = {MenuItem::Space1, MenuItem::XCoord, MenuItem::YCoord};
         const MenuItem item = Inert[Between(0, 2)];
         noOp_ = true;
+        Settle();
         screenBefore_ = Screen();
         persistentBefore_ = Persistent();
         captionBefore_ = form_.Caption();
         Click(form_, item);
-        return QStringLiteral("click the inert menu item %1").arg(static_cast<int>(item));
+        return QStringLiteral("click the inert menu item %1")
+            .arg(form_.MenuAction(item).objectName());
     }
     if (kind < 0.60) {
         Interrupt();
         Picture().Refresh();
-        QCoreApplication::processEvents();
+        Settle();
         return QStringLiteral("Refresh the plot area");
     }
     if (kind < 0.72) {
         // Only shows again what the screen layer holds.
         Picture().update();
         form_.update();
-        QCoreApplication::processEvents();
+        Settle();
         return QStringLiteral("expose");
     }
     if (kind < 0.75) {
         Interrupt();
         form_.hide();
-        QCoreApplication::processEvents();
+        Settle();
         form_.show();
-        QCoreApplication::processEvents();
+        Settle();
         return QStringLiteral("hide and show the window");
     }
     if (kind < 0.93) {
-        const QSize size = AnyClientSize();
-        Interrupt();
-        ResizeClientArea(form_, size.width(), size.height());
-        return QStringLiteral("resize the client area to %1x%2").arg(size.width()).arg(size.height());
+        return Resize();
     }
     // Plot-area sizes the window's own layout never gives.
-    static constexpr QSize Hostile[] = {{0, 0}, {0, 200}, {300, 0}, {1, 1}, {1, 400}, {400, 1}, {2, 2}};
+    static constexpr QSize Hostile[] = {{0, 0},   {0, 200}, {300, 0}, {1, 1},
+                                        {1, 400}, {400, 1}, {2, 2}};
     const QSize size = Hostile[Between(0, 6)];
     Interrupt();
     PlacePlotArea(form_, Picture().x(), Picture().y(), size.width(), size.height());
+    repaintPending_ = false;
     return QStringLiteral("place the plot area at %1x%2").arg(size.width()).arg(size.height());
 }
 
@@ -408,7 +466,8 @@ QString Exerciser::CheckAfterPlot() {
     };
     if (!near(picture.ScaleLeft(), state.XMin) ||
         !near(picture.ScaleWidth(), state.XMax - state.XMin)) {
-        return QStringLiteral("after Plotta the scale runs from %1 over %2, not from XMin %3 over %4")
+        return QStringLiteral(
+                   "after Plotta the scale runs from %1 over %2, not from XMin %3 over %4")
             .arg(static_cast<double>(picture.ScaleLeft()))
             .arg(static_cast<double>(picture.ScaleWidth()))
             .arg(state.XMin)
@@ -457,12 +516,14 @@ QString Exerciser::Check() {
     switch (caption_) {
         case CaptionState::Initial:
             if (caption != "Kurvixx") {
-                return QStringLiteral("caption \"%1\" before any press").arg(QString::fromStdString(caption));
+                return QStringLiteral("caption \"%1\" before any press")
+                    .arg(QString::fromStdString(caption));
             }
             break;
         case CaptionState::Idle:
             if (caption != "Kurvix") {
-                return QStringLiteral("caption \"%1\" after a release").arg(QString::fromStdString(caption));
+                return QStringLiteral("caption \"%1\" after a release")
+                    .arg(QString::fromStdString(caption));
             }
             break;
         case CaptionState::Readout:
@@ -476,14 +537,19 @@ QString Exerciser::Check() {
     // adds at most the grid, its ticks and a crosshair over them.
     const QImage& persistent = Persistent();
     const QImage& screen = Screen();
+    emptySteps_ += Area() == 0 ? 1 : 0;
+    largeSteps_ += Area() > LargeArea ? 1 : 0;
     if (persistent.size() != screen.size()) {
         return QStringLiteral("the layers differ in size");
     }
-    if (QString problem = FirstPixelFailing(persistent, [](QRgb p) { return IsCurveColour(p); }, "persistent");
+    if (QString problem = FirstPixelFailing(
+            persistent, [](QRgb p) { return IsCurveColour(p); }, "persistent");
         !problem.isEmpty()) {
         return problem;
     }
-    if (QString problem = FirstPixelFailing(screen, [](QRgb p) { return IsScreenColour(p); }, "screen"); !problem.isEmpty()) {
+    if (QString problem = FirstPixelFailing(
+            screen, [](QRgb p) { return IsScreenColour(p); }, "screen");
+        !problem.isEmpty()) {
         return problem;
     }
 
@@ -509,28 +575,34 @@ QString Exerciser::Check() {
 
     if (pressed_ && dragClean_) {
         // Crosshair moves draw on the screen only, one crosshair at a time.
-        if (QString problem = FirstDifference(persistent, persistentAtPress_, "during a drag, persistent");
+        if (QString problem =
+                FirstDifference(persistent, persistentAtPress_, "during a drag, persistent");
             !problem.isEmpty()) {
             return problem;
         }
-        const QString problem = tracking_ ? OneCrosshairAt(screen, screenAtPress_, crosshairAt_)
-                                          : FirstDifference(screen, screenAtPress_, "after a press, screen");
+        crosshairChecks_ += tracking_ ? 1 : 0;
+        const QString problem =
+            tracking_ ? OneCrosshairAt(screen, screenAtPress_, crosshairAt_)
+                      : FirstDifference(screen, screenAtPress_, "after a press, screen");
         if (!problem.isEmpty()) {
             return problem;
         }
     }
     if (releasedClean_) {
+        ++cleanDrags_;
         if (QString problem = FirstDifference(screen, screenAtPress_, "after the drag, screen");
             !problem.isEmpty()) {
             return problem;
         }
-        if (QString problem = FirstDifference(persistent, persistentAtPress_, "after the drag, persistent");
+        if (QString problem =
+                FirstDifference(persistent, persistentAtPress_, "after the drag, persistent");
             !problem.isEmpty()) {
             return problem;
         }
     }
 
     if (plotted_) {
+        ++plotsChecked_;
         if (QString problem = CheckAfterPlot(); !problem.isEmpty()) {
             return problem;
         }
@@ -545,7 +617,8 @@ QString Exerciser::Check() {
             !problem.isEmpty()) {
             return problem;
         }
-        if (QString problem = FirstDifference(persistent, persistentBefore_, "after an inert item, persistent");
+        if (QString problem =
+                FirstDifference(persistent, persistentBefore_, "after an inert item, persistent");
             !problem.isEmpty()) {
             return problem;
         }
@@ -582,7 +655,8 @@ void TestExerciser::randomEvents() {
     Exerciser exerciser(form, seed);
     std::deque<QString> history;
     QString problem = exerciser.Check();
-    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, at start: %2").arg(seed).arg(problem)));
+    QVERIFY2(problem.isEmpty(),
+             qPrintable(QStringLiteral("seed %1, at start: %2").arg(seed).arg(problem)));
     for (int step = 0; step < steps; ++step) {
         history.push_back(QStringLiteral("%1: %2").arg(step).arg(exerciser.Step()));
         if (history.size() > kurvix::reliability::HistoryLength) {
@@ -591,17 +665,20 @@ void TestExerciser::randomEvents() {
         problem = exerciser.Check();
         if (!problem.isEmpty()) {
             QStringList report;
-            report << QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(problem)
-                   << QStringLiteral("replay: KURVIX_EXERCISER_SEED=%1 KURVIX_EXERCISER_STEPS=%2 test_exerciser")
-                          .arg(seed)
-                          .arg(step + 1)
-                   << QStringLiteral("last steps:");
+            report
+                << QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(problem)
+                << QStringLiteral(
+                       "replay: KURVIX_EXERCISER_SEED=%1 KURVIX_EXERCISER_STEPS=%2 test_exerciser")
+                       .arg(seed)
+                       .arg(step + 1)
+                << QStringLiteral("last steps:");
             for (const QString& line : history) {
                 report << QStringLiteral("  ") + line;
             }
             QFAIL(qPrintable(report.join(QLatin1Char('\n'))));
         }
     }
+    qInfo("%s", qPrintable(exerciser.Summary()));
 }
 
 QTEST_MAIN(TestExerciser)

@@ -157,8 +157,8 @@ void TestHostileGeometry::veryWidePlotArea() {
     QVERIFY2(scale.isEmpty(), qPrintable(scale));
     const QImage& persistent = picture.PersistentImage();
     QCOMPARE(persistent.size(), QSize(4000, 300));
-    QString colours =
-        FirstPixelFailing(persistent, [](QRgb p) { return IsCurveColour(p); }, "persistent");
+    QString colours = FirstPixelFailing(
+        persistent, [](QRgb p) { return IsCurveColour(p); }, "persistent");
     QVERIFY2(colours.isEmpty(), qPrintable(colours));
     // Curve 1 runs to the right edge.
     QVERIFY(Contains(persistent.copy(3990, 0, 10, 300), Red));
@@ -169,7 +169,8 @@ void TestHostileGeometry::veryWidePlotArea() {
     // The grid's vertical lines stand at every quarter of the width.
     for (const int column : {1000, 2000, 3000}) {
         const QImage strip = screen.copy(column - 2, 0, 5, 300);
-        QVERIFY2(Contains(strip, GridGrey), qPrintable(QStringLiteral("no grid at %1").arg(column)));
+        QVERIFY2(Contains(strip, GridGrey),
+                 qPrintable(QStringLiteral("no grid at %1").arg(column)));
     }
 
     const QImage persistentBefore = picture.PersistentImage();
@@ -201,8 +202,8 @@ void TestHostileGeometry::releaseWithoutMove_data() {
     QTest::addColumn<bool>("plotted");
     for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(1, 400), QSize(400, 1),
                              QSize(DefaultWidth, DefaultHeight), QSize(3000, 2000)}) {
-        const QByteArray name = QByteArray::number(size.width()) + 'x' +
-                                QByteArray::number(size.height());
+        const QByteArray name =
+            QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
         QTest::newRow(name + " empty") << size << false;
         QTest::newRow(name + " plotted with grid") << size << true;
     }
@@ -262,14 +263,14 @@ void TestHostileGeometry::moveBurst() {
         Drag(picture, positionOf(i));
     }
     QCoreApplication::processEvents();
-    const long before = ResidentKilobytes();
+    const long before = MemoryInUseKilobytes();
     QVERIFY(before > 0);
     for (int i = 0; i < Moves; ++i) {
         Drag(picture, positionOf(i));
     }
     const QPointF last(width * 0.3 + 0.25, height * 0.6 + 0.5);
     Drag(picture, last);
-    const long after = ResidentKilobytes();
+    const long after = MemoryInUseKilobytes();
     QCoreApplication::processEvents();
 
     const QString readout = ReadoutMismatch(form->Caption(), UserPosition(picture, last));
@@ -277,14 +278,9 @@ void TestHostileGeometry::moveBurst() {
     const QString crosshair = OneCrosshairAt(picture.ScreenImage(), screen, last);
     QVERIFY2(crosshair.isEmpty(), qPrintable(crosshair));
     QVERIFY(FirstDifference(picture.PersistentImage(), persistent, "persistent").isEmpty());
-    qInfo("resident memory %ld kB before the burst, %ld kB after", before, after);
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer holds freed memory back on purpose, so resident memory says
-    // nothing here; its leak check covers the burst instead.
-#else
+    qInfo("memory in use %ld kB before the burst, %ld kB after", before, after);
     QVERIFY2(after - before < 20 * 1024,
-             qPrintable(QStringLiteral("resident memory grew by %1 kB").arg(after - before)));
-#endif
+             qPrintable(QStringLiteral("memory in use grew by %1 kB").arg(after - before)));
 
     Release(picture, last);
     QCoreApplication::processEvents();

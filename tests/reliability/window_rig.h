@@ -13,11 +13,17 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime's allocator interface; GCC ships no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "platform/form1.h"
 
@@ -77,7 +83,9 @@ QString FirstPixelFailing(const QImage& image, Predicate allowed, const char* wh
 }
 
 inline bool Contains(const QImage& image, QRgb colour) {
-    return !FirstPixelFailing(image, [colour](QRgb p) { return p != colour; }, "").isEmpty();
+    return !FirstPixelFailing(
+                image, [colour](QRgb p) { return p != colour; }, "")
+                .isEmpty();
 }
 
 // Empty when equal; otherwise where they first differ.
@@ -162,8 +170,8 @@ inline QString OneCrosshairAt(const QImage& screen, const QImage& before, QPoint
         for (const int row : candidates(at.y(), height)) {
             const bool hasColumn = column >= 0;
             const bool hasRow = row >= 0;
-            const long expected = (hasColumn ? height : 0) + (hasRow ? width : 0) -
-                                  (hasColumn && hasRow ? 2 : 0);
+            const long expected =
+                (hasColumn ? height : 0) + (hasRow ? width : 0) - (hasColumn && hasRow ? 2 : 0);
             if (total != expected) {
                 continue;
             }
@@ -176,8 +184,9 @@ inline QString OneCrosshairAt(const QImage& screen, const QImage& before, QPoint
             }
         }
     }
-    return QStringLiteral("screen does not show exactly one crosshair at (%1, %2): %3 pixels "
-                          "differ from the picture under it")
+    return QStringLiteral(
+               "screen does not show exactly one crosshair at (%1, %2): %3 pixels "
+               "differ from the picture under it")
         .arg(at.x())
         .arg(at.y())
         .arg(total);
@@ -237,8 +246,7 @@ inline bool IsCaption(const std::string& caption) {
 
 // The two numbers of a readout caption, whichever decimal mark it uses.
 inline std::optional<QPointF> ReadoutValues(const std::string& caption) {
-    const QRegularExpressionMatch match =
-        ReadoutPattern().match(QString::fromStdString(caption));
+    const QRegularExpressionMatch match = ReadoutPattern().match(QString::fromStdString(caption));
     if (!match.hasMatch()) {
         return std::nullopt;
     }
@@ -284,8 +292,13 @@ inline QString ReadoutMismatch(const std::string& caption, QPointF expected) {
     return {};
 }
 
-// Resident memory of this process in kB, from /proc/self/status.
-inline long ResidentKilobytes() {
+// Memory this process uses, in kB: resident memory from /proc/self/status, or
+// under AddressSanitizer the heap in use, since it holds freed memory back on
+// purpose and resident memory grows with every allocation.
+inline long MemoryInUseKilobytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
@@ -297,6 +310,7 @@ inline long ResidentKilobytes() {
         status.ignore(1 << 16, '\n');
     }
     return -1;
+#endif
 }
 
 }  // namespace kurvix::reliability

@@ -42,9 +42,13 @@ constexpr QRgb CrosshairXor = 0x00ffff00u;
 // Twips per pixel at the offscreen platform's 96 dpi.
 constexpr double TwipsPerPixel = 15.0;
 
-inline QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xff000000u; }
+inline QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) | 0xff000000u;
+}
 
-inline QImage Opaque(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+inline QImage Opaque(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
 
 // Same size and the same colour in every pixel.
 inline bool SamePixels(const QImage& a, const QImage& b) {
@@ -79,14 +83,19 @@ inline bool BitIdentical(const QImage& a, const QImage& b) {
     return true;
 }
 
+// The pixels whose colours differ; none when the sizes differ.
 inline std::vector<QPoint> Differing(const QImage& a, const QImage& b) {
     std::vector<QPoint> points;
     if (a.size() != b.size()) {
         return points;
     }
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (At(a, x, y) != At(b, x, y)) {
+    const QImage ca = Opaque(a);
+    const QImage cb = Opaque(b);
+    for (int y = 0; y < ca.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(ca.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(cb.constScanLine(y));
+        for (int x = 0; x < ca.width(); ++x) {
+            if ((ra[x] | 0xff000000u) != (rb[x] | 0xff000000u)) {
                 points.emplace_back(x, y);
             }
         }
@@ -110,7 +119,9 @@ inline int Count(const QImage& image, QRgb colour) {
     return static_cast<int>(Where(image, [colour](QRgb p) { return p == colour; }).size());
 }
 
-inline QString Describe(const QPoint& p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); }
+inline QString Describe(const QPoint& p) {
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+}
 
 inline QString DescribeColour(QRgb c) {
     return QStringLiteral("RGB(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
@@ -124,9 +135,9 @@ struct Scale {
     double height = 0.0;
 
     static Scale Of(const kurvix::PictureBox& picture) {
-        return Scale{static_cast<double>(picture.ScaleLeft()), static_cast<double>(picture.ScaleTop()),
-                     static_cast<double>(picture.ScaleWidth()),
-                     static_cast<double>(picture.ScaleHeight())};
+        return Scale{
+            static_cast<double>(picture.ScaleLeft()), static_cast<double>(picture.ScaleTop()),
+            static_cast<double>(picture.ScaleWidth()), static_cast<double>(picture.ScaleHeight())};
     }
     // Positions in pixels from the area's top-left corner; pixel (i, j) covers
     // [i, i + 1) x [j, j + 1).
@@ -158,7 +169,7 @@ inline YRange DefaultCurveRange(int stepCount) {
 
 // One Kurvix window, shown.
 class Window {
-public:
+  public:
     Window() : form_(std::make_unique<kurvix::Form1>()) {}
 
     kurvix::Form1& Form() { return *form_; }
@@ -192,8 +203,9 @@ public:
     // window allows; true once the window has taken the new size.
     bool ResizeClient(QSize client) {
         const int menu = form_->menuBar()->heightForWidth(client.width());
-        const QSize outer(client.width(),
-                          client.height() + (menu > 0 ? menu : form_->menuBar()->sizeHint().height()));
+        const QSize outer(
+            client.width(),
+            client.height() + (menu > 0 ? menu : form_->menuBar()->sizeHint().height()));
         return ResizeOuter(outer);
     }
     bool ResizeOuter(QSize outer) {
@@ -238,7 +250,7 @@ public:
         Send(QEvent::MouseButtonRelease, at, button, held);
     }
 
-private:
+  private:
     void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         kurvix::PictureBox& picture = Picture();
         QMouseEvent event(type, QPointF(at), QPointF(picture.mapToGlobal(at)), button, held,
