@@ -21,13 +21,15 @@ def load_medians(path):
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     medians = {}
+    context = dict(data.get("context", {}))
     for run in data["benchmarks"]:
+        context.setdefault("repetitions", run.get("repetitions"))
         if run.get("aggregate_name", "median") != "median":
             continue
         name = run.get("run_name", run["name"])
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[run.get("time_unit", "ns")]
         medians[name] = dict(run, real_us=run["real_time"] * scale)
-    return data.get("context", {}), medians
+    return context, medians
 
 
 def load_peer(path):
@@ -118,7 +120,7 @@ def main():
     peer = load_peer(sys.argv[2])
     print(f"Run of {context.get('date', '?')}, {context.get('num_cpus', '?')} CPUs at "
           f"{context.get('mhz_per_cpu', '?')} MHz, medians of "
-          f"{context.get('repetitions', '?')} repetitions (if given).\n")
+          f"{context.get('repetitions', '?')} repetitions.\n")
     floor_table(medians)
     print()
     peer_table(medians, peer)
