@@ -11,12 +11,12 @@ std::uint64_t AllocationCount();
 
 // Counts the allocations of the code between construction and each Stop().
 class AllocationMeter {
-  public:
+public:
     void Start() { started_ = AllocationCount(); }
     void Stop() { total_ += AllocationCount() - started_; }
     std::uint64_t Total() const { return total_; }
 
-  private:
+private:
     std::uint64_t started_ = 0;
     std::uint64_t total_ = 0;
 };

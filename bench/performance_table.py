@@ -99,13 +99,16 @@ def peer_table(medians, peer):
 def alloc_table(medians):
     names = ["Alloc/ScaleToCurves", "Alloc/PlotCurves", "Alloc/DrawGrid", "Alloc/Crosshair",
              "PlotCommand", "CrosshairMove", "Repaint"]
-    print("| Routine | " + " | ".join(f"W = {w}" for w in WIDTHS) + " | Goal | |")
+    print("| Routine: allocations (time) per call | " + " | ".join(f"W = {w}" for w in WIDTHS)
+          + " | Goal | |")
     print("|---|" + "---:|" * len(WIDTHS) + "---:|---|")
     for name in names:
-        values = [medians.get(f"{name}/{w}", {}).get("allocs_per_iter") for w in WIDTHS]
+        runs = [medians.get(f"{name}/{w}", {}) for w in WIDTHS]
+        values = [run.get("allocs_per_iter") for run in runs]
         if all(v is None for v in values):
             continue
-        cells = ["—" if v is None else f"{v:.0f}" for v in values]
+        cells = ["—" if v is None else f"{v:.0f} ({fmt_us(run['real_us'])})"
+                 for v, run in zip(values, runs)]
         routine = name.startswith("Alloc/")
         goal = "0" if routine else "—"
         mark = verdict(all(v == 0 for v in values if v is not None)) if routine else ""

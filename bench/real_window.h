@@ -10,21 +10,21 @@ namespace kurvix::bench {
 
 // Counts the paint events a widget receives.
 class PaintCounter final : public QObject {
-  public:
+public:
     explicit PaintCounter(QObject* watched) { watched->installEventFilter(this); }
     long long Count() const { return count_; }
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     long long count_ = 0;
 };
 
 // The real main window, shown offscreen and sized so that its plot area is
 // `plotWidth` pixels wide with the aspect of the start window.
 class RealWindow {
-  public:
+public:
     explicit RealWindow(int plotWidth);
     ~RealWindow();
     RealWindow(const RealWindow&) = delete;
@@ -43,7 +43,7 @@ class RealWindow {
     void MoveHeld(QPoint at);
     void Release(QPoint at);
 
-  private:
+private:
     Form1 form_;
     WindowGeometry geometry_;
 };

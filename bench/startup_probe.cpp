@@ -67,12 +67,12 @@ long StatusKiB(const char* field) {
 // Calls `then` once, after the first frame in which any widget was painted has
 // been completed (the timer runs when the paint and the flush have returned).
 class FirstFrame final : public QObject {
-  public:
+public:
     explicit FirstFrame(std::function<void()> then) : then_(std::move(then)) {
         qApp->installEventFilter(this);
     }
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
             seen_ = true;
@@ -82,7 +82,7 @@ class FirstFrame final : public QObject {
         return QObject::eventFilter(watched, event);
     }
 
-  private:
+private:
     std::function<void()> then_;
     bool seen_ = false;
 };

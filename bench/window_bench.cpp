@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include <QPoint>
 #include <chrono>
 
@@ -22,14 +24,14 @@ using Clock = std::chrono::steady_clock;
 
 // Time spent in the untimed part of each iteration, reported beside the timed one.
 class SideTimer {
-  public:
+public:
     void Start() { started_ = Clock::now(); }
     void Stop() { total_ += Clock::now() - started_; }
     double Microseconds() const {
         return std::chrono::duration<double, std::micro>(total_).count();
     }
 
-  private:
+private:
     Clock::time_point started_;
     Clock::duration total_{};
 };
@@ -175,12 +177,16 @@ struct RoutineRig {
 };
 
 template <typename Routine>
-void RunRoutine(benchmark::State& state, Routine routine) {
+void RunRoutine(benchmark::State& state, PictureBox& picture, Routine routine) {
     AllocationMeter allocations;
     for (auto _ : state) {
+        // As inside the window's event handlers: the drawing collects what changed
+        // and the batch's end hands it to Qt, outside the count.
+        std::optional<PictureBox::UpdateBatch> batch(std::in_place, picture);
         allocations.Start();
         routine();
         allocations.Stop();
+        batch.reset();
         state.PauseTiming();
         RealWindow::ProcessPending();
         state.ResumeTiming();
@@ -191,7 +197,7 @@ void RunRoutine(benchmark::State& state, Routine routine) {
 void AllocScaleToCurves(benchmark::State& state) {
     RoutineRig rig(static_cast<int>(state.range(0)));
     const auto steps = static_cast<Count>(state.range(0));
-    RunRoutine(state, [&rig, steps] {
+    RunRoutine(state, rig.window.Picture(), [&rig, steps] {
         ScaleToCurves(rig.state, rig.window.Picture(), rig.state.XMin, rig.state.XMax, steps);
     });
 }
@@ -199,13 +205,13 @@ void AllocScaleToCurves(benchmark::State& state) {
 void AllocPlotCurves(benchmark::State& state) {
     RoutineRig rig(static_cast<int>(state.range(0)));
     const auto steps = static_cast<Count>(state.range(0));
-    RunRoutine(state,
+    RunRoutine(state, rig.window.Picture(),
                [&rig, steps] { PlotCurves(rig.context, rig.state.XMin, rig.state.XMax, steps); });
 }
 
 void AllocDrawGrid(benchmark::State& state) {
     RoutineRig rig(static_cast<int>(state.range(0)));
-    RunRoutine(state, [&rig] { DrawGrid(rig.context); });
+    RunRoutine(state, rig.window.Picture(), [&rig] { DrawGrid(rig.context); });
 }
 
 // The crosshair's drawing as a move does it: the old one erased, the new one drawn,
@@ -223,7 +229,7 @@ void AllocCrosshair(benchmark::State& state) {
     picture.SetDrawMode(DrawMode::Xor);
     int current = 0;
     DrawCrosshair(picture, xs[current], ys[current]);
-    RunRoutine(state, [&picture, &xs, &ys, &current] {
+    RunRoutine(state, picture, [&picture, &xs, &ys, &current] {
         DrawCrosshair(picture, xs[current], ys[current]);
         current ^= 1;
         DrawCrosshair(picture, xs[current], ys[current]);

@@ -10,7 +10,8 @@ double Curve1(double x) {
 }
 
 double Curve2(double x) {
-    return std::pow(std::fabs(x), 2.2) * std::exp(0.002 * x) + std::cos(2.0 * x) * std::sin(1.12 * x);
+    return std::pow(std::fabs(x), 2.2) * std::exp(0.002 * x) +
+           std::cos(2.0 * x) * std::sin(1.12 * x);
 }
 
 double Curve3(double x) {

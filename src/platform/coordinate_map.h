@@ -12,7 +12,7 @@ namespace kurvix {
 // Twips and pixel coordinates follow the area's size; a user scale keeps its edges
 // and stretches over the new size.
 class CoordinateMap {
-  public:
+public:
     enum class Mode { Twips, Pixels, User };
 
     // Twips per pixel for a screen of the given logical dots per inch (15 at 96).
@@ -43,7 +43,7 @@ class CoordinateMap {
     double FromPixelX(double px) const;
     double FromPixelY(double py) const;
 
-  private:
+private:
     static double ToPixel(double value, double origin, double extent, int pixels) {
         if (extent == 0.0 || pixels <= 0) {
             return std::numeric_limits<double>::quiet_NaN();

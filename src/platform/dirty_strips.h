@@ -12,7 +12,7 @@ namespace kurvix {
 // union wastes little area (adjacent crosshair strips, the segments of one curve),
 // and once the list is full it joins the box it enlarges least.
 class DirtyStrips {
-  public:
+public:
     static constexpr int kCapacity = 32;
 
     void Add(const raster::PixelBox& box);
@@ -23,7 +23,7 @@ class DirtyStrips {
     }
     raster::PixelBox Bounds() const;
 
-  private:
+private:
     std::array<raster::PixelBox, kCapacity> boxes_{};
     int count_ = 0;
     int lastTouched_ = 0;

@@ -94,6 +94,7 @@ Form1::Form1(QWidget* parent)
     // included, which comes when the window is shown.
     connect(canvas_, &FormCanvas::Resized, this, [this] {
         if (loaded_) {
+            const PictureBox::UpdateBatch batch(*picture_);
             handlers_.FormResize();
         }
     });
@@ -152,7 +153,10 @@ void Form1::AddMenuItem(MenuItem item, const char* objectName, std::string_view 
     addAction(action);
     menu_[Index(item)].action = action;
     SetMenuCaption(item, caption);
-    connect(action, &QAction::triggered, this, [this, item] { handlers_.MenuClick(item); });
+    connect(action, &QAction::triggered, this, [this, item] {
+        const PictureBox::UpdateBatch batch(*picture_);
+        handlers_.MenuClick(item);
+    });
 }
 
 QAction& Form1::MenuAction(MenuItem item) {

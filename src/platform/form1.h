@@ -24,7 +24,7 @@ namespace kurvix {
 class Form1 final : public QMainWindow, public WindowServices {
     Q_OBJECT
 
-  public:
+public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -57,7 +57,7 @@ class Form1 final : public QMainWindow, public WindowServices {
     QAction& MenuAction(MenuItem item);
     Form1Handlers& Handlers() { return handlers_; }
 
-  private:
+private:
     static constexpr std::size_t MenuItemCount = 6;
 
     struct MenuEntry {

@@ -19,7 +19,11 @@ constexpr int OverhangPixels = 3;
 }  // namespace
 
 FormCanvas::FormCanvas(QWidget* parent)
-    : QWidget(parent), background_(Qt::white), textColour_(Qt::black) {
+    : QWidget(parent),
+      background_(Qt::white),
+      textColour_(Qt::black),
+      resolvedFont_(font()),
+      metrics_(resolvedFont_, this) {
     // paintEvent fills every pixel it is asked for.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
@@ -35,6 +39,8 @@ void FormCanvas::SetBackground(const QColor& colour) {
 
 void FormCanvas::SetTextFont(const QFont& font) {
     textFont_ = font;
+    resolvedFont_ = textFont_.resolve(this->font());
+    metrics_ = QFontMetricsF(resolvedFont_, this);
 }
 
 void FormCanvas::SetTextColour(const QColor& colour) {
@@ -50,20 +56,19 @@ double FormCanvas::TwipsPerPixelY() const {
 }
 
 double FormCanvas::TextWidth(const QString& text) const {
-    const QFontMetricsF metrics(textFont_.resolve(font()), this);
-    return metrics.horizontalAdvance(text) * TwipsPerPixelX();
+    return metrics_.horizontalAdvance(text) * TwipsPerPixelX();
 }
 
 double FormCanvas::TextHeight() const {
-    const QFontMetricsF metrics(textFont_.resolve(font()), this);
-    return metrics.height() * TwipsPerPixelY();
+    return metrics_.height() * TwipsPerPixelY();
 }
 
 void FormCanvas::PrintText(QPointF topLeftTwips, const QString& text) {
     if (text.isEmpty()) {
         return;
     }
-    PrintedText entry{topLeftTwips, text, textFont_, textColour_};
+    PrintedText entry{topLeftTwips, text, resolvedFont_, textColour_, metrics_.ascent(), {}};
+    entry.bounds = PixelBounds(entry);
     // Exact comparison on purpose: QPointF's operator== is fuzzy.
     const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const PrintedText& old) {
         return old.topLeftTwips.x() == entry.topLeftTwips.x() &&
@@ -73,11 +78,11 @@ void FormCanvas::PrintText(QPointF topLeftTwips, const QString& text) {
     if (same != entries_.end()) {
         entries_.erase(same);
     } else if (entries_.size() >= MaxEntries) {
-        update(PixelBounds(entries_.front()));
+        update(entries_.front().bounds);
         entries_.erase(entries_.begin());
     }
     entries_.push_back(std::move(entry));
-    update(PixelBounds(entries_.back()));
+    update(entries_.back().bounds);
 }
 
 void FormCanvas::Clear() {
@@ -86,7 +91,7 @@ void FormCanvas::Clear() {
 }
 
 QRect FormCanvas::PixelBounds(const PrintedText& entry) const {
-    const QFontMetricsF metrics(entry.font.resolve(font()), this);
+    const QFontMetricsF& metrics = metrics_;
     const QPointF topLeft(entry.topLeftTwips.x() / TwipsPerPixelX(),
                           entry.topLeftTwips.y() / TwipsPerPixelY());
     const QRectF lineBox(topLeft, QSizeF(metrics.horizontalAdvance(entry.text), metrics.height()));
@@ -101,15 +106,17 @@ void FormCanvas::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), background_);
     const double twipsPerPixelX = TwipsPerPixelX();
     const double twipsPerPixelY = TwipsPerPixelY();
+    const QRect dirty = event->rect();
     for (const PrintedText& entry : entries_) {
-        const QFont entryFont = entry.font.resolve(font());
-        painter.setFont(entryFont);
+        if (!dirty.intersects(entry.bounds)) {
+            continue;
+        }
+        painter.setFont(entry.font);
         painter.setPen(entry.colour);
         // The entry holds the top-left corner of the line; text is drawn from its
         // baseline.
-        const QFontMetricsF metrics(entryFont, this);
         painter.drawText(QPointF(entry.topLeftTwips.x() / twipsPerPixelX,
-                                 entry.topLeftTwips.y() / twipsPerPixelY + metrics.ascent()),
+                                 entry.topLeftTwips.y() / twipsPerPixelY + entry.ascent),
                          entry.text);
     }
 }

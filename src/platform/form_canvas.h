@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -21,7 +22,7 @@ namespace kurvix {
 class FormCanvas final : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     static constexpr std::size_t MaxEntries = 4096;
 
     explicit FormCanvas(QWidget* parent = nullptr);
@@ -52,19 +53,21 @@ class FormCanvas final : public QWidget {
 
     std::size_t EntryCount() const { return entries_.size(); }
 
-  signals:
+signals:
     void Resized();
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     struct PrintedText {
         QPointF topLeftTwips;
         QString text;
-        QFont font;
+        QFont font;  // resolved against the widget's font
         QColor colour;
+        double ascent = 0.0;  // pixels from the line's top to its baseline
+        QRect bounds;         // the pixels it may touch
     };
 
     // The pixels the entry may touch, with a margin for glyphs that reach
@@ -74,6 +77,10 @@ class FormCanvas final : public QWidget {
     QColor background_;
     QColor textColour_;
     QFont textFont_;
+    // textFont_ resolved and measured once per change: measuring is on every label's
+    // path, and building metrics means a font lookup.
+    QFont resolvedFont_;
+    QFontMetricsF metrics_;
     std::vector<PrintedText> entries_;
 };
 

@@ -434,7 +434,7 @@ void PictureBox::RaisePaint() {
 }
 
 void PictureBox::ScheduleFlush() {
-    if (flushQueued_) {
+    if (flushQueued_ || batchDepth_ > 0) {
         return;
     }
     flushQueued_ = true;
@@ -445,6 +445,10 @@ void PictureBox::ScheduleFlush() {
 // one paint event when control returns to the event loop.
 void PictureBox::FlushUnshown() {
     flushQueued_ = false;
+    if (!isVisible()) {
+        unshown_.Clear();
+        return;
+    }
     for (const raster::PixelBox& box : unshown_.Boxes()) {
         update(LogicalRect(box));
     }
@@ -504,13 +508,25 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     if (pixelRatio_ == 1.0) {
-        for (const QRect& rect : event->region()) {
+        // Under the event's many-rectangle clip Qt would blend span by span; with
+        // one rectangle at a time it copies.
+        const QRegion& region = event->region();
+        const QRect bounds = region.boundingRect();
+        const bool compact = static_cast<qint64>(bounds.width()) * bounds.height() <= 32 * 32;
+        if (compact || region.rectCount() == 1) {
+            painter.setClipRect(bounds);
+            painter.drawImage(bounds.topLeft(), screen_, bounds);
+            return;
+        }
+        for (const QRect& rect : region) {
+            painter.setClipRect(rect);
             painter.drawImage(rect.topLeft(), screen_, rect);
         }
         return;
     }
     const QRect whole = screen_.rect();
     for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
         const int left = static_cast<int>(std::floor(rect.left() * pixelRatio_));
         const int top = static_cast<int>(std::floor(rect.top() * pixelRatio_));
         const int right = static_cast<int>(std::ceil((rect.right() + 1) * pixelRatio_));
@@ -537,6 +553,7 @@ void PictureBox::showEvent(QShowEvent* event) {
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     const std::int16_t button = ButtonCode(event->button());
     if (sink_ != nullptr && button != 0) {
+        const UpdateBatch batch(*this);
         SyncSize();
         const QPointF at = event->position();
         sink_->PictureMouseDown(button, ShiftCode(event->modifiers()), UserX(at.x()),
@@ -547,6 +564,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     if (sink_ != nullptr) {
+        const UpdateBatch batch(*this);
         SyncSize();
         const QPointF at = event->position();
         sink_->PictureMouseMove(ButtonsCode(event->buttons()), ShiftCode(event->modifiers()),
@@ -558,6 +576,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     const std::int16_t button = ButtonCode(event->button());
     if (sink_ != nullptr && button != 0) {
+        const UpdateBatch batch(*this);
         SyncSize();
         const QPointF at = event->position();
         sink_->PictureMouseUp(button, ShiftCode(event->modifiers()), UserX(at.x()), UserY(at.y()));

@@ -17,7 +17,7 @@ namespace kurvix {
 class PictureBox final : public QWidget, public PlotSurface {
     Q_OBJECT
 
-  public:
+public:
     explicit PictureBox(QWidget* parent = nullptr);
     ~PictureBox() override;
 
@@ -51,19 +51,37 @@ class PictureBox final : public QWidget, public PlotSurface {
     void Cls() override;
     void SetEventSink(PlotAreaEvents* sink) override;
 
+    // While one of these lives, drawing only collects what changed; the last one to
+    // end hands it to Qt at once. Event handlers wrap their work in one, so that
+    // drawing needs no queued call (which would allocate) per event.
+    class UpdateBatch {
+    public:
+        explicit UpdateBatch(PictureBox& picture) : picture_(picture) { ++picture_.batchDepth_; }
+        ~UpdateBatch() {
+            if (--picture_.batchDepth_ == 0) {
+                picture_.FlushUnshown();
+            }
+        }
+        UpdateBatch(const UpdateBatch&) = delete;
+        UpdateBatch& operator=(const UpdateBatch&) = delete;
+
+    private:
+        PictureBox& picture_;
+    };
+
     // For tests and benchmarks: the persistent image, and what the screen shows
     // (persistent image plus screen-only drawing), both at device resolution.
     const QImage& PersistentImage() const;
     const QImage& ScreenImage() const;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     void showEvent(QShowEvent* event) override;
 
     // Qt resizes a hidden widget without a resize event, so the layers catch up with
@@ -114,6 +132,7 @@ class PictureBox final : public QWidget, public PlotSurface {
     PlotAreaEvents* sink_ = nullptr;
 
     bool flushQueued_ = false;
+    int batchDepth_ = 0;
     bool systemRepaintQueued_ = false;
     bool raisingPaint_ = false;
 };

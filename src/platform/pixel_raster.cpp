@@ -139,7 +139,7 @@ std::uint32_t PixelValue(const Pen& pen) {
 // so that the inner loops carry no branches for them.
 template <bool Xor, bool Both>
 class Writer {
-  public:
+public:
     Writer(const Layers& layers, const Pen& pen)
         : first_(layers.first),
           second_(layers.second),
@@ -168,7 +168,7 @@ class Writer {
         }
     }
 
-  private:
+private:
     void Apply(std::uint32_t& pixel) const {
         if constexpr (Xor) {
             pixel ^= value_;

@@ -50,7 +50,7 @@ struct DefaultLocaleGuard {
 class TestForm1 : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -81,7 +81,7 @@ class TestForm1 : public QObject {
     void UnloadClosesTheWindow();
     void AccessibleNames();
 
-  private:
+private:
     void ShowAndActivate();
     QImage Surface() { return form_->Canvas().grab().toImage(); }
     int PlotPixels() { return CountOtherPixels(form_->Picture1().ScreenImage(), White); }

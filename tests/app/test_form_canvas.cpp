@@ -39,7 +39,7 @@ int CountPixels(const QImage& image, const QColor& colour) {
 class TestFormCanvas : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void init();
     void cleanup();
 
@@ -52,7 +52,7 @@ class TestFormCanvas : public QObject {
     void MeasuresAreTwipsOfTheCurrentFont();
     void EmptyTextLeavesNoEntry();
 
-  private:
+private:
     FormCanvas* canvas_ = nullptr;
 };
 

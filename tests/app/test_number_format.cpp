@@ -11,7 +11,7 @@ using kurvix::FormatNumber;
 class TestNumberFormat : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void Formats_data();
     void Formats();
     void NonFiniteValuesGiveAWord_data();

@@ -89,7 +89,8 @@ private slots:
         const PlotState state = DefaultState();
         RecordingScale target;
         ScaleToCurves(state, target, state.XMin, state.XMax, 297);
-        QVERIFY2(std::fabs(target.bottom - (-0.415)) < 0.001, qPrintable(QString::number(target.bottom)));
+        QVERIFY2(std::fabs(target.bottom - (-0.415)) < 0.001,
+                 qPrintable(QString::number(target.bottom)));
         QVERIFY2(std::fabs(target.top - 21.24) < 0.005, qPrintable(QString::number(target.top)));
         QCOMPARE(target.top, Curve2(4.0 / 297.0 * 296.0));
         QVERIFY(target.top < Curve2(4.0));  // x = XMax itself is never sampled

@@ -39,7 +39,8 @@ private slots:
         QCOMPARE(state.YMax, 0.0);
         const std::array<Count, CurveTableSize> counts{0, 20, 15, 0, 0, 0, 0};
         QCOMPARE(state.SampleCount, counts);
-        const std::array<bool, CurveTableSize> visible{false, true, true, false, false, false, false};
+        const std::array<bool, CurveTableSize> visible{false, true,  true, false,
+                                                       false, false, false};
         QCOMPARE(state.CurveVisible, visible);
         const Colour black = Rgb(0, 0, 0);
         const std::array<Colour, CurveTableSize> colours{
@@ -68,7 +69,9 @@ private slots:
 
         for (int i = 1; i <= 20; ++i) {
             const auto idx = static_cast<std::size_t>(i);
-            const auto r = [&](int k) { return static_cast<double>(static_cast<float>((4 * (i - 1) + k) % 100) / 100.0f); };
+            const auto r = [&](int k) {
+                return static_cast<double>(static_cast<float>((4 * (i - 1) + k) % 100) / 100.0f);
+            };
             QCOMPARE(state.Samples1[idx].x, r(1) * 4.0);
             QCOMPARE(state.Samples1[idx].y, r(2) * 0.8 + Curve1(state.Samples1[idx].x) - 0.4);
             QCOMPARE(state.Samples2[idx].x, r(3) * 4.0);

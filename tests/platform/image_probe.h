@@ -90,7 +90,7 @@ struct RecordedEvent {
 };
 
 class RecordingSink final : public PlotAreaEvents {
-  public:
+public:
     void PicturePaint() override {
         ++paints;
         if (onPaint) {

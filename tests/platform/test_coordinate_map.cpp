@@ -35,7 +35,7 @@ CoordinateMap Make(Setup setup, int width, int height) {
 class TestCoordinateMap : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void twipsPerPixel() {
         QCOMPARE(CoordinateMap::TwipsPerPixel(96.0), 15.0);
         QCOMPARE(CoordinateMap::TwipsPerPixel(120.0), 12.0);

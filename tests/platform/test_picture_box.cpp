@@ -86,7 +86,7 @@ QImage Grabbed(PictureBox& box) {
 }
 
 class PaintRecorder final : public QObject {
-  public:
+public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             regions.append(static_cast<QPaintEvent*>(event)->region());
@@ -145,7 +145,7 @@ void ApplyScale(PictureBox& box, int kind) {
 class TestPictureBox : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void startState() {
         auto box = NewBox();
         QVERIFY(!box->AutoRedraw());

@@ -35,7 +35,7 @@ QRect Doubled(const QRect& logical) {
 class TestPictureBoxHiDpi : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
 
     void layersAtDeviceResolution() {

@@ -47,7 +47,7 @@ Q_DECLARE_METATYPE(kurvix::raster::Segment)
 class TestPixelRaster : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void clipSegment_data() {
         QTest::addColumn<Segment>("segment");
         QTest::addColumn<bool>("kept");

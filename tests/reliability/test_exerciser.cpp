@@ -70,7 +70,7 @@ int StepsFromEnvironment() {
 
 // Drives one window from one seed and knows what every event it sends should do.
 class Exerciser {
-  public:
+public:
     Exerciser(Form1& form, std::uint64_t seed) : form_(form), random_(seed) {}
 
     ~Exerciser() {
@@ -101,7 +101,7 @@ class Exerciser {
             .arg(largeSteps_);
     }
 
-  private:
+private:
     PictureBox& Picture() { return form_.Picture1(); }
     const QImage& Screen() { return form_.Picture1().ScreenImage(); }
     const QImage& Persistent() { return form_.Picture1().PersistentImage(); }
@@ -638,7 +638,7 @@ using kurvix::reliability::Exerciser;
 class TestExerciser : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void randomEvents();
 };

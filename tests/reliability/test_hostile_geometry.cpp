@@ -62,7 +62,7 @@ QString CheckScaleAfterPlot(Form1& form) {
 class TestHostileGeometry : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void degeneratePlotArea_data();

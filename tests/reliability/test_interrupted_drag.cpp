@@ -54,7 +54,7 @@ Q_DECLARE_METATYPE(Command)
 class TestInterruptedDrag : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void commandDuringDrag_data();
     void commandDuringDrag();

@@ -28,7 +28,7 @@ QString MarkOf(const QString& locale) {
 class TestLocaleFormats : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void labelAndReadoutPatterns_data();

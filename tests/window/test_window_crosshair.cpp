@@ -107,7 +107,7 @@ std::optional<QPoint> FindCrosshair(const QImage& before, const QImage& screen) 
 class TestWindowCrosshair : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void init() {
         window_ = std::make_unique<Window>();
@@ -136,7 +136,7 @@ class TestWindowCrosshair : public QObject {
     void OtherButtonsChangeNothing_data();
     void OtherButtonsChangeNothing();
 
-  private:
+private:
     void Prepare(Setup setup) {
         switch (setup) {
             case Setup::Empty:

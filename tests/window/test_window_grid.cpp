@@ -21,7 +21,7 @@ constexpr QSize StartClient(564, 341);
 // grid lines at the label positions after the left and top edges, the tick marks
 // at every fifth of an interval.
 class ExpectedGrid {
-  public:
+public:
     ExpectedGrid(const Scale& scale, int w, int h) : w_(w), h_(h) {
         const float sx = static_cast<float>(scale.width) / 4.0f;
         const float sy = static_cast<float>(scale.height) / 5.0f;
@@ -67,7 +67,7 @@ class ExpectedGrid {
     bool InBottomStrip(int y) const { return y >= h_ - TickHeight() - 2; }
     bool InLeftStrip(int x) const { return x <= TickWidth() + 1; }
 
-  private:
+private:
     static bool Near(const std::vector<int>& lines, int at) {
         for (const int line : lines) {
             if (std::abs(at - line) <= 1) {
@@ -103,7 +103,7 @@ std::vector<std::pair<int, int>> Runs(const std::vector<int>& sortedPositions) {
 class TestWindowGrid : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void init() {
         window_ = std::make_unique<Window>();
@@ -126,7 +126,7 @@ class TestWindowGrid : public QObject {
     void GridBeforeAnyPlotUsesTheDefaultCoordinates();
     void PersistentImageNeverHoldsTheGrid();
 
-  private:
+private:
     void UseClientSize(QSize client) {
         if (client != StartClient) {
             QVERIFY(window_->ResizeClient(client));

@@ -34,7 +34,7 @@ int Dump(const QString& path) {
 class TestWindowHiDpi : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
 
     void crispAndSameGeometryAsAtOneHundredPercent() {

@@ -36,7 +36,7 @@ bool AllOf(const QImage& image, QRgb colour) {
 // The pixels of a plot area of width w and height h after "Plotta", computed from
 // the curve functions, the sample sets and the scale the area reports.
 class ExpectedPlot {
-  public:
+public:
     ExpectedPlot(const kurvix::PlotState& state, const Scale& scale, int w, int h)
         : state_(state), scale_(scale), w_(w), h_(h), dx_(4.0 / w) {}
 
@@ -92,7 +92,7 @@ class ExpectedPlot {
     }
     int SampleCount(int set) const { return state_.SampleCount[static_cast<std::size_t>(set)]; }
 
-  private:
+private:
     const kurvix::PlotState& state_;
     Scale scale_;
     int w_;
@@ -190,7 +190,7 @@ QRect TextBox(const PrintedText& printed, const kurvix::Form1& form) {
 class TestWindowPlot : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void init() {
         window_ = std::make_unique<Window>();
@@ -222,7 +222,7 @@ class TestWindowPlot : public QObject {
     void TinyPlotAreas_data();
     void TinyPlotAreas();
 
-  private:
+private:
     // Resizes unless the row keeps the start size.
     void UseClientSize(QSize client) {
         if (client != StartClient) {

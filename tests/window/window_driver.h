@@ -169,7 +169,7 @@ inline YRange DefaultCurveRange(int stepCount) {
 
 // One Kurvix window, shown.
 class Window {
-  public:
+public:
     Window() : form_(std::make_unique<kurvix::Form1>()) {}
 
     kurvix::Form1& Form() { return *form_; }
@@ -250,7 +250,7 @@ class Window {
         Send(QEvent::MouseButtonRelease, at, button, held);
     }
 
-  private:
+private:
     void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         kurvix::PictureBox& picture = Picture();
         QMouseEvent event(type, QPointF(at), QPointF(picture.mapToGlobal(at)), button, held,
