@@ -1,5 +1,6 @@
 #include "platform/dirty_strips.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -7,11 +8,11 @@ namespace kurvix {
 
 namespace {
 
-// Worth one box: the union costs at most a quarter more than the two apart (and a
-// few pixels of slack for tiny boxes).
-bool WorthMerging(const raster::PixelBox& a, const raster::PixelBox& b) {
+// Worth one box: the union costs at most a quarter more than the two apart plus the
+// slack.
+bool WorthMerging(const raster::PixelBox& a, const raster::PixelBox& b, std::int64_t slack) {
     const std::int64_t apart = a.Area() + b.Area();
-    return a.United(b).Area() <= apart + apart / 4 + 16;
+    return a.United(b).Area() <= apart + apart / 4 + slack;
 }
 
 }  // namespace
@@ -26,14 +27,14 @@ void DirtyStrips::Add(const raster::PixelBox& box) {
         if (last.Contains(box)) {
             return;
         }
-        if (WorthMerging(last, box)) {
+        if (WorthMerging(last, box, slack_)) {
             last = last.United(box);
             return;
         }
     }
     for (int i = 0; i < count_; ++i) {
         raster::PixelBox& other = boxes_[static_cast<std::size_t>(i)];
-        if (WorthMerging(other, box)) {
+        if (WorthMerging(other, box, slack_)) {
             other = other.United(box);
             lastTouched_ = i;
             return;
@@ -58,6 +59,10 @@ void DirtyStrips::Add(const raster::PixelBox& box) {
     raster::PixelBox& chosen = boxes_[static_cast<std::size_t>(best)];
     chosen = chosen.United(box);
     lastTouched_ = best;
+}
+
+void DirtyStrips::SetArea(std::int64_t pixels) {
+    slack_ = std::max(kMinimumSlack, pixels / 256);
 }
 
 raster::PixelBox DirtyStrips::Bounds() const {

@@ -22,8 +22,11 @@ FormCanvas::FormCanvas(QWidget* parent)
     : QWidget(parent),
       background_(Qt::white),
       textColour_(Qt::black),
-      resolvedFont_(font()),
-      metrics_(resolvedFont_, this) {
+      fonts_{FontMeasures{font(), QFontMetricsF(font(), this), logicalDpiY(), {}, 0},
+             FontMeasures{font(), QFontMetricsF(font(), this), logicalDpiY(), {}, 0}} {
+    for (FontMeasures& measures : fonts_) {
+        measures.texts.reserve(MeasuredPerFont);
+    }
     // paintEvent fills every pixel it is asked for.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
@@ -39,8 +42,45 @@ void FormCanvas::SetBackground(const QColor& colour) {
 
 void FormCanvas::SetTextFont(const QFont& font) {
     textFont_ = font;
-    resolvedFont_ = textFont_.resolve(this->font());
-    metrics_ = QFontMetricsF(resolvedFont_, this);
+    ResolveTextFont();
+}
+
+void FormCanvas::ResolveTextFont() {
+    const QFont resolved = textFont_.resolve(this->font());
+    const int dpi = logicalDpiY();
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i].dpi == dpi && fonts_[i].font == resolved) {
+            current_ = i;
+            return;
+        }
+    }
+    // Replace the one not in use.
+    current_ = 1 - current_;
+    FontMeasures& measures = fonts_[current_];
+    measures.font = resolved;
+    measures.metrics = QFontMetricsF(resolved, this);
+    measures.dpi = dpi;
+    measures.texts.clear();
+    measures.next = 0;
+}
+
+const FormCanvas::Measured& FormCanvas::Measure(const QString& text) const {
+    FontMeasures& measures = fonts_[current_];
+    for (const Measured& known : measures.texts) {
+        if (known.text == text) {
+            return known;
+        }
+    }
+    Measured measured{text, measures.metrics.horizontalAdvance(text),
+                      measures.metrics.boundingRect(text)};
+    if (measures.texts.size() < MeasuredPerFont) {
+        measures.texts.push_back(std::move(measured));
+        return measures.texts.back();
+    }
+    Measured& slot = measures.texts[measures.next];
+    measures.next = (measures.next + 1) % MeasuredPerFont;
+    slot = std::move(measured);
+    return slot;
 }
 
 void FormCanvas::SetTextColour(const QColor& colour) {
@@ -56,18 +96,20 @@ double FormCanvas::TwipsPerPixelY() const {
 }
 
 double FormCanvas::TextWidth(const QString& text) const {
-    return metrics_.horizontalAdvance(text) * TwipsPerPixelX();
+    return Measure(text).advance * TwipsPerPixelX();
 }
 
 double FormCanvas::TextHeight() const {
-    return metrics_.height() * TwipsPerPixelY();
+    return fonts_[current_].metrics.height() * TwipsPerPixelY();
 }
 
 void FormCanvas::PrintText(QPointF topLeftTwips, const QString& text) {
     if (text.isEmpty()) {
         return;
     }
-    PrintedText entry{topLeftTwips, text, resolvedFont_, textColour_, metrics_.ascent(), {}};
+    const FontMeasures& measures = fonts_[current_];
+    PrintedText entry{
+        topLeftTwips, text, measures.font, textColour_, measures.metrics.ascent(), {}};
     entry.bounds = PixelBounds(entry);
     // Exact comparison on purpose: QPointF's operator== is fuzzy.
     const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const PrintedText& old) {
@@ -91,12 +133,12 @@ void FormCanvas::Clear() {
 }
 
 QRect FormCanvas::PixelBounds(const PrintedText& entry) const {
-    const QFontMetricsF& metrics = metrics_;
+    const QFontMetricsF& metrics = fonts_[current_].metrics;
+    const Measured& measured = Measure(entry.text);
     const QPointF topLeft(entry.topLeftTwips.x() / TwipsPerPixelX(),
                           entry.topLeftTwips.y() / TwipsPerPixelY());
-    const QRectF lineBox(topLeft, QSizeF(metrics.horizontalAdvance(entry.text), metrics.height()));
-    const QRectF ink =
-        metrics.boundingRect(entry.text).translated(topLeft.x(), topLeft.y() + metrics.ascent());
+    const QRectF lineBox(topLeft, QSizeF(measured.advance, metrics.height()));
+    const QRectF ink = measured.ink.translated(topLeft.x(), topLeft.y() + metrics.ascent());
     return lineBox.united(ink).toAlignedRect().adjusted(-OverhangPixels, -OverhangPixels,
                                                         OverhangPixels, OverhangPixels);
 }
@@ -118,6 +160,17 @@ void FormCanvas::paintEvent(QPaintEvent* event) {
         painter.drawText(QPointF(entry.topLeftTwips.x() / twipsPerPixelX,
                                  entry.topLeftTwips.y() / twipsPerPixelY + entry.ascent),
                          entry.text);
+    }
+}
+
+// A new widget font changes what textFont_ resolves to.
+void FormCanvas::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        for (FontMeasures& measures : fonts_) {
+            measures.dpi = 0;  // matches no font
+        }
+        ResolveTextFont();
     }
 }
 

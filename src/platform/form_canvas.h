@@ -4,8 +4,10 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -59,6 +61,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct PrintedText {
@@ -74,13 +77,32 @@ private:
     // outside their advance box.
     QRect PixelBounds(const PrintedText& entry) const;
 
+    // Shaping a text is most of what measuring it costs, and a plot measures and
+    // prints the same few dozen texts in two fonts (labels, graph title) each time.
+    struct Measured {
+        QString text;
+        double advance = 0.0;  // pixels
+        QRectF ink;            // from the baseline's start, pixels
+    };
+    struct FontMeasures {
+        QFont font;  // resolved against the widget's font
+        QFontMetricsF metrics;
+        int dpi = 0;                  // the metrics' vertical resolution
+        std::vector<Measured> texts;  // at most MeasuredPerFont, reused round-robin
+        std::size_t next = 0;
+    };
+    static constexpr std::size_t MeasuredPerFont = 64;
+    const Measured& Measure(const QString& text) const;
+    void ResolveTextFont();
+
     QColor background_;
     QColor textColour_;
     QFont textFont_;
     // textFont_ resolved and measured once per change: measuring is on every label's
-    // path, and building metrics means a font lookup.
-    QFont resolvedFont_;
-    QFontMetricsF metrics_;
+    // path, and building metrics means a font lookup. The last two fonts are kept
+    // with what was measured in them; current_ is textFont_'s.
+    mutable std::array<FontMeasures, 2> fonts_;
+    std::size_t current_ = 0;
     std::vector<PrintedText> entries_;
 };
 

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace kurvix {
 
@@ -72,6 +74,26 @@ std::int16_t ShiftCode(Qt::KeyboardModifiers modifiers) {
 Colour FromQColor(const QColor& colour) {
     return Rgb(static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
                static_cast<std::uint8_t>(colour.blue()));
+}
+
+// A grid line or a crosshair strip is a column one pixel wide: a call to memcpy per
+// row would cost more than the pixel.
+void CopyBox(const std::uint32_t* from, std::uint32_t* to, qsizetype stride,
+             const raster::PixelBox& box) {
+    const int width = box.right - box.left + 1;
+    qsizetype at = box.top * stride + box.left;
+    if (width <= 4) {
+        for (int row = box.top; row <= box.bottom; ++row, at += stride) {
+            for (int i = 0; i < width; ++i) {
+                to[at + i] = from[at + i];
+            }
+        }
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    for (int row = box.top; row <= box.bottom; ++row, at += stride) {
+        std::memcpy(to + at, from + at, bytes);
+    }
 }
 
 QImage WhiteLayer(const QSize& deviceSize, double ratio) {
@@ -383,6 +405,13 @@ void PictureBox::SyncPixelRatio() {
     }
     screenOnly_.Clear();
     unshown_.Clear();
+    NoteLayerArea();
+}
+
+void PictureBox::NoteLayerArea() {
+    const std::int64_t area = std::int64_t{screen_.width()} * screen_.height();
+    screenOnly_.SetArea(area);
+    unshown_.SetArea(area);
 }
 
 void PictureBox::ResizeLayers() {
@@ -399,6 +428,7 @@ void PictureBox::ResizeLayers() {
     }
     screenOnly_.Clear();
     unshown_.Clear();
+    NoteLayerArea();
 }
 
 void PictureBox::RestoreScreenLayer() {
@@ -406,17 +436,12 @@ void PictureBox::RestoreScreenLayer() {
         screenOnly_.Clear();
         return;
     }
-    const qsizetype bytesPerLine = screen_.bytesPerLine();
-    const uchar* from = persistent_.constBits();
-    uchar* to = screen_.bits();
+    const qsizetype stride = screen_.bytesPerLine() / 4;
+    const auto* from = reinterpret_cast<const std::uint32_t*>(persistent_.constBits());
+    auto* to = reinterpret_cast<std::uint32_t*>(screen_.bits());
     const bool visible = isVisible();
     for (const raster::PixelBox& box : screenOnly_.Boxes()) {
-        const auto offset = static_cast<qsizetype>(box.left) * 4;
-        const auto bytes = static_cast<std::size_t>(box.right - box.left + 1) * 4;
-        for (int row = box.top; row <= box.bottom; ++row) {
-            std::memcpy(to + row * bytesPerLine + offset, from + row * bytesPerLine + offset,
-                        bytes);
-        }
+        CopyBox(from, to, stride, box);
         if (visible) {
             unshown_.Add(box);
         }
@@ -449,10 +474,27 @@ void PictureBox::FlushUnshown() {
         unshown_.Clear();
         return;
     }
+    if (unshown_.Empty()) {
+        return;
+    }
+    update(HandOver());
+}
+
+// The unshown boxes as a region for Qt, kept as boxes too until the paint.
+QRegion PictureBox::HandOver() {
+    QRegion region;
     for (const raster::PixelBox& box : unshown_.Boxes()) {
-        update(LogicalRect(box));
+        const QRect rect = LogicalRect(box);
+        region += rect;
+        if (handedCount_ >= 0 && handedCount_ < static_cast<int>(handed_.size())) {
+            handed_[static_cast<std::size_t>(handedCount_++)] = rect;
+        } else {
+            handedCount_ = -1;
+        }
     }
     unshown_.Clear();
+    handedRegion_ += region;
+    return region;
 }
 
 void PictureBox::ShowUnshownNow() {
@@ -460,12 +502,7 @@ void PictureBox::ShowUnshownNow() {
         unshown_.Clear();
         return;
     }
-    QRegion region;
-    for (const raster::PixelBox& box : unshown_.Boxes()) {
-        region += LogicalRect(box);
-    }
-    unshown_.Clear();
-    repaint(region);
+    repaint(HandOver());
 }
 
 // A repaint from the system (shown, resized): like Refresh, but after the handler
@@ -503,6 +540,9 @@ QRect PictureBox::LogicalRect(const raster::PixelBox& box) const {
 void PictureBox::paintEvent(QPaintEvent* event) {
     SyncPixelRatio();
     SyncSize();
+    // What was handed over is being painted now, or was lost with the layers.
+    const int handedCount = std::exchange(handedCount_, 0);
+    const QRegion handedRegion = std::exchange(handedRegion_, QRegion());
     if (screen_.isNull()) {
         return;
     }
@@ -516,6 +556,17 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         if (compact || region.rectCount() == 1) {
             painter.setClipRect(bounds);
             painter.drawImage(bounds.topLeft(), screen_, bounds);
+            return;
+        }
+        // Qt cuts the region into bands, so crossing strips come back as several
+        // times as many rectangles; when the region is just what was handed over,
+        // the strips themselves are fewer copies and clips.
+        if (handedCount > 0 && region == handedRegion) {
+            for (int i = 0; i < handedCount; ++i) {
+                const QRect& rect = handed_[static_cast<std::size_t>(i)];
+                painter.setClipRect(rect);
+                painter.drawImage(rect.topLeft(), screen_, rect);
+            }
             return;
         }
         for (const QRect& rect : region) {

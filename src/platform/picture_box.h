@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
+
+#include <array>
 
 #include "platform/coordinate_map.h"
 #include "platform/dirty_strips.h"
@@ -89,6 +92,7 @@ private:
     void SyncSize() const;
     void SyncPixelRatio();
     void ResizeLayers();
+    void NoteLayerArea();
     void UpdatePen();
     double DeviceX(float x) const;
     double DeviceY(float y) const;
@@ -99,6 +103,7 @@ private:
     void ScheduleFlush();
     void FlushUnshown();
     void ShowUnshownNow();
+    QRegion HandOver();
     void QueueSystemRepaint();
     void SystemRepaint();
     QRect LogicalRect(const raster::PixelBox& box) const;
@@ -116,6 +121,11 @@ private:
     DirtyStrips screenOnly_;
     // Changed on the screen layer, not yet handed to update() (device pixels).
     DirtyStrips unshown_;
+    // Handed to Qt since the last paint (logical pixels), as a region and, unless
+    // more than fit (count -1), as the strips it was made of.
+    QRegion handedRegion_;
+    std::array<QRect, 2 * DirtyStrips::kCapacity> handed_{};
+    int handedCount_ = 0;
 
     raster::Pen pen_;
     // Where the pen's centre sits relative to a position, in logical and in device

@@ -221,6 +221,35 @@ PixelBox ThinLine(const Layers& layers, const Pen& pen, const Segment& s) {
             out.Column(x, box.top, box.bottom);
             return box;
         }
+    } else if (y == yEnd || x == xEnd) {
+        // The grid's lines: the same dots as the general loop below, counted from
+        // the first end, without a division per pixel.
+        const bool across = y == yEnd;
+        const int from = across ? x : y;
+        const int to = across ? xEnd : yEnd;
+        const int step = from <= to ? 1 : -1;
+        const int low = across ? box.left : box.top;
+        const int high = across ? box.right : box.bottom;
+        // Steps from the first end to the first and last pixel inside the layers.
+        const int first = step > 0 ? low - from : from - high;
+        const int last = step > 0 ? high - from : from - low;
+        const int dotLength = std::max(1, pen.dotLength);
+        const int period = 3 * dotLength;
+        int phase = first % period;
+        int at = from + step * first;
+        for (int n = first; n <= last; ++n, at += step) {
+            if (phase < dotLength) {
+                if (across) {
+                    out.Pixel(at, y);
+                } else {
+                    out.Pixel(x, at);
+                }
+            }
+            if (++phase == period) {
+                phase = 0;
+            }
+        }
+        return box;
     }
     const int dx = std::abs(xEnd - x);
     const int dy = -std::abs(yEnd - y);
