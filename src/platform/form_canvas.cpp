@@ -7,11 +7,14 @@
 #include <QRectF>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace kurvix {
 namespace {
 
 constexpr double TwipsPerInch = 1440.0;
+constexpr double MetresPerInch = 0.0254;
 // Bold and italic glyphs, and some accents, reach a little outside the box
 // their advance and line height describe.
 constexpr int OverhangPixels = 3;
@@ -108,8 +111,12 @@ void FormCanvas::PrintText(QPointF topLeftTwips, const QString& text) {
         return;
     }
     const FontMeasures& measures = fonts_[current_];
-    PrintedText entry{
-        topLeftTwips, text, measures.font, textColour_, measures.metrics.ascent(), {}};
+    PrintedText entry;
+    entry.topLeftTwips = topLeftTwips;
+    entry.text = text;
+    entry.font = measures.font;
+    entry.colour = textColour_;
+    entry.ascent = measures.metrics.ascent();
     entry.bounds = PixelBounds(entry);
     // Exact comparison on purpose: QPointF's operator== is fuzzy.
     const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const PrintedText& old) {
@@ -118,12 +125,18 @@ void FormCanvas::PrintText(QPointF topLeftTwips, const QString& text) {
                old.font == entry.font && old.colour == entry.colour;
     });
     if (same != entries_.end()) {
+        // The same pixels again: keep what was rendered.
+        entry.image = std::move(same->image);
+        entry.imageAt = same->imageAt;
+        entry.rendered = same->rendered;
+        entry.copyable = same->copyable;
         entries_.erase(same);
     } else if (entries_.size() >= MaxEntries) {
         update(entries_.front().bounds);
         entries_.erase(entries_.begin());
     }
     entries_.push_back(std::move(entry));
+    clearStale_ = true;
     update(entries_.back().bounds);
 }
 
@@ -143,14 +156,136 @@ QRect FormCanvas::PixelBounds(const PrintedText& entry) const {
                                                         OverhangPixels, OverhangPixels);
 }
 
+QRect FormCanvas::DeviceFootprint(const PrintedText& entry) const {
+    if (entry.rendered && entry.copyable) {
+        return QRect(entry.imageAt, entry.image.size());
+    }
+    const double ratio = imageKey_.devicePixelRatio;
+    return QRectF(entry.bounds.x() * ratio, entry.bounds.y() * ratio, entry.bounds.width() * ratio,
+                  entry.bounds.height() * ratio)
+        .toAlignedRect();
+}
+
+// Draws the text exactly as paintEvent would on a background-filled surface, with
+// the painter carrying the same device translation, so that Qt places the glyphs
+// at the same fractions of a pixel.
+void FormCanvas::Render(PrintedText& entry) const {
+    entry.rendered = true;
+    entry.copyable = false;
+    entry.image = QImage();
+    const double ratio = imageKey_.devicePixelRatio;
+    const QRect box = DeviceFootprint(entry);
+    if (box.isEmpty()) {
+        return;
+    }
+    QImage canvas(box.size(), QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.setDotsPerMeterX(static_cast<int>(std::lround(imageKey_.dpiX / MetresPerInch)));
+    canvas.setDotsPerMeterY(static_cast<int>(std::lround(imageKey_.dpiY / MetresPerInch)));
+    canvas.fill(imageKey_.background);
+    {
+        QPainter painter(&canvas);
+        painter.translate(-box.x() / ratio, -box.y() / ratio);
+        painter.setFont(entry.font);
+        painter.setPen(entry.colour);
+        painter.drawText(QPointF(entry.topLeftTwips.x() / TwipsPerPixelX(),
+                                 entry.topLeftTwips.y() / TwipsPerPixelY() + entry.ascent),
+                         entry.text);
+    }
+    // Cut to the pixels that differ from the background.
+    const QRgb blank = imageKey_.background.rgb();
+    int left = canvas.width();
+    int right = -1;
+    int top = canvas.height();
+    int bottom = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        int first = 0;
+        while (first < canvas.width() && row[first] == blank) {
+            ++first;
+        }
+        if (first == canvas.width()) {
+            continue;
+        }
+        int last = canvas.width() - 1;
+        while (row[last] == blank) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) {
+        entry.copyable = true;  // nothing to show, nothing to copy
+        entry.imageAt = box.topLeft();
+        return;
+    }
+    // Ink on the edge may have gone on past it: leave such a text to drawText.
+    if (left == 0 || top == 0 || right == canvas.width() - 1 || bottom == canvas.height() - 1) {
+        return;
+    }
+    const QRect ink(QPoint(left, top), QPoint(right, bottom));
+    entry.image = canvas.copy(ink);
+    entry.image.setDevicePixelRatio(ratio);
+    entry.imageAt = box.topLeft() + ink.topLeft();
+    entry.copyable = true;
+}
+
+// An image can stand in for drawText only where the surface under it is still the
+// bare background, that is where no earlier entry has drawn.
+void FormCanvas::UpdateClear() {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        PrintedText& entry = entries_[i];
+        entry.clear = entry.rendered && entry.copyable;
+        if (!entry.clear || entry.image.isNull()) {
+            continue;
+        }
+        const QRect footprint = DeviceFootprint(entry);
+        for (std::size_t j = 0; j < i; ++j) {
+            if (DeviceFootprint(entries_[j]).intersects(footprint)) {
+                entry.clear = false;
+                break;
+            }
+        }
+    }
+    clearStale_ = false;
+}
+
 void FormCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), background_);
     const double twipsPerPixelX = TwipsPerPixelX();
     const double twipsPerPixelY = TwipsPerPixelY();
     const QRect dirty = event->rect();
+    const ImageKey key{background_, devicePixelRatioF(), logicalDpiX(), logicalDpiY()};
+    const bool copying = entries_.size() <= MaxCopiedEntries && background_.alpha() == 255;
+    if (copying) {
+        if (!(key == imageKey_)) {
+            imageKey_ = key;
+            for (PrintedText& entry : entries_) {
+                entry.rendered = false;
+            }
+            clearStale_ = true;
+        }
+        for (PrintedText& entry : entries_) {
+            if (!entry.rendered && dirty.intersects(entry.bounds)) {
+                Render(entry);
+                clearStale_ = true;
+            }
+        }
+        if (clearStale_) {
+            UpdateClear();
+        }
+    }
     for (const PrintedText& entry : entries_) {
         if (!dirty.intersects(entry.bounds)) {
+            continue;
+        }
+        if (copying && entry.clear) {
+            painter.drawImage(QPointF(entry.imageAt.x() / key.devicePixelRatio,
+                                      entry.imageAt.y() / key.devicePixelRatio),
+                              entry.image);
             continue;
         }
         painter.setFont(entry.font);

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -21,6 +23,10 @@ namespace kurvix {
 // same font and colour replaces the earlier entry, so repeating a plot paints
 // identical pixels and the list does not grow; past MaxEntries the oldest text
 // is dropped.
+//
+// Large fonts are past Qt's glyph cache and rasterised from outlines on every
+// paint, so each text is also kept as the pixels it draws on the background,
+// rendered once and copied while nothing printed before it shares those pixels.
 class FormCanvas final : public QWidget {
     Q_OBJECT
 
@@ -71,7 +77,29 @@ private:
         QColor colour;
         double ascent = 0.0;  // pixels from the line's top to its baseline
         QRect bounds;         // the pixels it may touch
+        // The text drawn on the background, cut to the device pixels it changed;
+        // valid while rendered matches the canvas's imageKey_.
+        QImage image;
+        QPoint imageAt;  // device pixels
+        bool rendered = false;
+        bool copyable = false;  // image holds everything the text draws
+        bool clear = false;     // no earlier entry's pixels meet the image's
     };
+
+    // What a rendered image depends on besides the entry itself.
+    struct ImageKey {
+        QColor background;
+        double devicePixelRatio = 0.0;
+        int dpiX = 0;
+        int dpiY = 0;
+        bool operator==(const ImageKey&) const = default;
+    };
+    // Past this many entries the overlap bookkeeping costs more than it saves.
+    static constexpr std::size_t MaxCopiedEntries = 256;
+    void Render(PrintedText& entry) const;
+    void UpdateClear();
+    // The device pixels the entry may touch: its image's, once rendered.
+    QRect DeviceFootprint(const PrintedText& entry) const;
 
     // The pixels the entry may touch, with a margin for glyphs that reach
     // outside their advance box.
@@ -104,6 +132,8 @@ private:
     mutable std::array<FontMeasures, 2> fonts_;
     std::size_t current_ = 0;
     std::vector<PrintedText> entries_;
+    ImageKey imageKey_;
+    bool clearStale_ = true;  // entries or their images changed since UpdateClear
 };
 
 }  // namespace kurvix

@@ -96,6 +96,14 @@ void CopyBox(const std::uint32_t* from, std::uint32_t* to, qsizetype stride,
     }
 }
 
+void WhitenBox(std::uint32_t* to, qsizetype stride, const raster::PixelBox& box) {
+    const int width = box.right - box.left + 1;
+    qsizetype at = box.top * stride + box.left;
+    for (int row = box.top; row <= box.bottom; ++row, at += stride) {
+        std::fill_n(to + at, width, kWhite);
+    }
+}
+
 QImage WhiteLayer(const QSize& deviceSize, double ratio) {
     QImage image(deviceSize, QImage::Format_RGB32);
     if (!image.isNull()) {
@@ -299,7 +307,11 @@ void PictureBox::UpdatePen() {
 
 raster::Layers PictureBox::TargetLayers() {
     raster::Layers layers;
-    if (screen_.isNull()) {
+    if ((screenBlank_ || screen_.isNull()) && !MaterialiseLayer(screen_, screenBlank_)) {
+        return layers;
+    }
+    if (autoRedraw_ && (persistentBlank_ || persistent_.isNull()) &&
+        !MaterialiseLayer(persistent_, persistentBlank_)) {
         return layers;
     }
     // bits() detaches an image that a caller still shares, so a copy taken by a
@@ -349,14 +361,15 @@ void PictureBox::Cls() {
     currentX_ = 0.0f;
     currentY_ = 0.0f;
     screenOnly_.Clear();
-    if (screen_.isNull()) {
+    if (!HasLayers()) {
         return;
     }
-    persistent_.fill(kWhite);
-    screen_.fill(kWhite);
+    // The pixels are kept for the next drawing, which whitens them then.
+    persistentBlank_ = true;
+    screenBlank_ = true;
     if (isVisible()) {
         unshown_.Clear();
-        unshown_.Add({0, 0, screen_.width() - 1, screen_.height() - 1});
+        unshown_.Add({0, 0, deviceSize_.width() - 1, deviceSize_.height() - 1});
         ScheduleFlush();
     }
 }
@@ -367,12 +380,47 @@ void PictureBox::SetEventSink(PlotAreaEvents* sink) {
 
 const QImage& PictureBox::PersistentImage() const {
     SyncSize();
+    MaterialiseForReading();
     return persistent_;
 }
 
 const QImage& PictureBox::ScreenImage() const {
     SyncSize();
+    MaterialiseForReading();
     return screen_;
+}
+
+void PictureBox::MaterialiseForReading() const {
+    // As with SyncSize: the layers are this widget's own state.
+    auto* self = const_cast<PictureBox*>(this);
+    if (persistentBlank_) {
+        self->MaterialiseLayer(self->persistent_, self->persistentBlank_);
+    }
+    if (screenBlank_) {
+        self->MaterialiseLayer(self->screen_, self->screenBlank_);
+    }
+}
+
+bool PictureBox::MaterialiseLayer(QImage& image, bool& blank) {
+    if (!blank) {
+        return !image.isNull();
+    }
+    if (!HasLayers()) {
+        image = QImage();
+        return false;
+    }
+    if (image.size() == deviceSize_ && image.devicePixelRatio() == pixelRatio_) {
+        image.fill(kWhite);
+    } else {
+        // Free the old pixels first: both at once may not fit.
+        image = QImage();
+        image = WhiteLayer(deviceSize_, pixelRatio_);
+        if (image.isNull()) {
+            return false;
+        }
+    }
+    blank = false;
+    return true;
 }
 
 void PictureBox::SyncSize() const {
@@ -395,13 +443,23 @@ void PictureBox::SyncPixelRatio() {
     UpdatePen();
     const QSize device(static_cast<int>(std::lround(layerSize_.width() * ratio)),
                        static_cast<int>(std::lround(layerSize_.height() * ratio)));
-    if (!persistent_.isNull() && !device.isEmpty()) {
+    deviceSize_ = device;
+    if (!persistentBlank_ && !persistent_.isNull() && !device.isEmpty()) {
         persistent_ = persistent_.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         persistent_.setDevicePixelRatio(ratio);
         screen_ = persistent_.copy();
+        screenBlank_ = false;
+        if (persistent_.isNull() || screen_.isNull()) {
+            persistent_ = QImage();
+            screen_ = QImage();
+            persistentBlank_ = true;
+            screenBlank_ = true;
+        }
     } else {
-        persistent_ = WhiteLayer(device, ratio);
-        screen_ = WhiteLayer(device, ratio);
+        persistent_ = QImage();
+        screen_ = QImage();
+        persistentBlank_ = true;
+        screenBlank_ = true;
     }
     screenOnly_.Clear();
     unshown_.Clear();
@@ -409,7 +467,7 @@ void PictureBox::SyncPixelRatio() {
 }
 
 void PictureBox::NoteLayerArea() {
-    const std::int64_t area = std::int64_t{screen_.width()} * screen_.height();
+    const std::int64_t area = std::int64_t{deviceSize_.width()} * deviceSize_.height();
     screenOnly_.SetArea(area);
     unshown_.SetArea(area);
 }
@@ -417,31 +475,37 @@ void PictureBox::NoteLayerArea() {
 void PictureBox::ResizeLayers() {
     layerSize_ = size();
     map_.SetPixelSize(layerSize_.width(), layerSize_.height());
-    const QSize device(static_cast<int>(std::lround(layerSize_.width() * pixelRatio_)),
-                       static_cast<int>(std::lround(layerSize_.height() * pixelRatio_)));
-    persistent_ = WhiteLayer(device, pixelRatio_);
-    screen_ = WhiteLayer(device, pixelRatio_);
-    if (persistent_.isNull() || screen_.isNull()) {
-        // Zero size, or more memory than there is: draw nothing at all.
-        persistent_ = QImage();
-        screen_ = QImage();
-    }
+    deviceSize_ = QSize(static_cast<int>(std::lround(layerSize_.width() * pixelRatio_)),
+                        static_cast<int>(std::lround(layerSize_.height() * pixelRatio_)));
+    // Both layers start blank: their pixels are made when first drawn into.
+    persistent_ = QImage();
+    screen_ = QImage();
+    persistentBlank_ = true;
+    screenBlank_ = true;
     screenOnly_.Clear();
     unshown_.Clear();
     NoteLayerArea();
 }
 
 void PictureBox::RestoreScreenLayer() {
-    if (screen_.isNull()) {
+    if (screenBlank_ || screen_.isNull() || screenOnly_.Empty()) {
         screenOnly_.Clear();
         return;
     }
     const qsizetype stride = screen_.bytesPerLine() / 4;
-    const auto* from = reinterpret_cast<const std::uint32_t*>(persistent_.constBits());
     auto* to = reinterpret_cast<std::uint32_t*>(screen_.bits());
     const bool visible = isVisible();
+    // A blank persistent layer is white throughout: whiten the boxes instead of
+    // making its pixels.
+    const bool fromBlank = persistentBlank_ || persistent_.isNull();
+    const auto* from =
+        fromBlank ? nullptr : reinterpret_cast<const std::uint32_t*>(persistent_.constBits());
     for (const raster::PixelBox& box : screenOnly_.Boxes()) {
-        CopyBox(from, to, stride, box);
+        if (fromBlank) {
+            WhitenBox(to, stride, box);
+        } else {
+            CopyBox(from, to, stride, box);
+        }
         if (visible) {
             unshown_.Add(box);
         }
@@ -543,10 +607,15 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     // What was handed over is being painted now, or was lost with the layers.
     const int handedCount = std::exchange(handedCount_, 0);
     const QRegion handedRegion = std::exchange(handedRegion_, QRegion());
-    if (screen_.isNull()) {
+    if (!HasLayers()) {
         return;
     }
     QPainter painter(this);
+    if (screenBlank_ || screen_.isNull()) {
+        // The system clip keeps this to the event's region.
+        painter.fillRect(event->rect(), QColor(Qt::white));
+        return;
+    }
     if (pixelRatio_ == 1.0) {
         // Under the event's many-rectangle clip Qt would blend span by span; with
         // one rectangle at a time it copies.

@@ -92,6 +92,10 @@ private:
     void SyncSize() const;
     void SyncPixelRatio();
     void ResizeLayers();
+    bool HasLayers() const { return !deviceSize_.isEmpty(); }
+    // Gives a blank layer its white pixels; false if it has none (no area, no memory).
+    bool MaterialiseLayer(QImage& image, bool& blank);
+    void MaterialiseForReading() const;
     void NoteLayerArea();
     void UpdatePen();
     double DeviceX(float x) const;
@@ -115,7 +119,12 @@ private:
     // what the widget shows. Drawing never goes through a QPainter.
     QImage persistent_;
     QImage screen_;
-    QSize layerSize_;  // logical size the layers were made for
+    // A blank layer is all white whatever its image holds (it may hold none): a
+    // full-size layer is only filled once something is drawn into it.
+    bool persistentBlank_ = true;
+    bool screenBlank_ = true;
+    QSize layerSize_;   // logical size the layers were made for
+    QSize deviceSize_;  // their size in device pixels; empty when there are none
     double pixelRatio_ = 1.0;
     // Where the screen layer may differ from the persistent image (device pixels).
     DirtyStrips screenOnly_;

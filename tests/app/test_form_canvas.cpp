@@ -1,7 +1,9 @@
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
+#include <vector>
 
 #include "platform/form_canvas.h"
 
@@ -51,6 +53,8 @@ private slots:
     void TheOldestTextGoesPastTheCap();
     void MeasuresAreTwipsOfTheCurrentFont();
     void EmptyTextLeavesNoEntry();
+    void ShowsWhatDrawingTheTextsDirectlyShows_data();
+    void ShowsWhatDrawingTheTextsDirectlyShows();
 
 private:
     FormCanvas* canvas_ = nullptr;
@@ -160,6 +164,68 @@ void TestFormCanvas::MeasuresAreTwipsOfTheCurrentFont() {
 void TestFormCanvas::EmptyTextLeavesNoEntry() {
     canvas_->PrintText(QPointF(300, 300), QString());
     QCOMPARE(canvas_->EntryCount(), std::size_t{0});
+}
+
+// The canvas keeps each printed text as a ready image; what it shows must be what
+// drawing every text straight onto the background shows, in print order, also
+// where texts overlap and after the background changes.
+void TestFormCanvas::ShowsWhatDrawingTheTextsDirectlyShows_data() {
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("overlapping");
+    QTest::addColumn<bool>("newBackground");
+    QTest::newRow("labels apart") << 9.75 << false << false;
+    QTest::newRow("overlapping") << 9.75 << true << false;
+    QTest::newRow("large, overlapping") << 60.0 << true << false;
+    QTest::newRow("background changed after printing") << 14.625 << true << true;
+}
+
+void TestFormCanvas::ShowsWhatDrawingTheTextsDirectlyShows() {
+    QFETCH(double, points);
+    QFETCH(bool, overlapping);
+    QFETCH(bool, newBackground);
+    canvas_->resize(600, 300);
+    canvas_->SetTextFont(BoldFont(points));
+    struct Printed {
+        QPointF twips;
+        QString text;
+    };
+    const double shift = overlapping ? 97.5 : 1500.0;  // 6.5 px, or well apart
+    const std::vector<Printed> texts{{{150.3, 300.0}, QStringLiteral("Wg 21.24")},
+                                     {{150.3 + shift, 310.0}, QStringLiteral("AVAW")},
+                                     {{1200.0, 1800.0}, QStringLiteral("Graph's Rubrik")}};
+    for (const Printed& p : texts) {
+        canvas_->PrintText(p.twips, p.text);
+    }
+    (void)Snapshot(*canvas_);  // let it build its images against the first background
+    const QColor background = newBackground ? QColor(10, 20, 200) : Teal;
+    canvas_->SetBackground(background);
+
+    QImage expected(canvas_->size(), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(canvas_->logicalDpiX() / 0.0254);
+    expected.setDotsPerMeterX(dotsPerMeter);
+    expected.setDotsPerMeterY(dotsPerMeter);
+    expected.fill(background);
+    {
+        QPainter painter(&expected);
+        const QFont font = canvas_->TextFont().resolve(canvas_->font());
+        painter.setFont(font);
+        painter.setPen(Yellow);
+        const QFontMetricsF metrics(font, canvas_);
+        for (const Printed& p : texts) {
+            painter.drawText(QPointF(p.twips.x() / canvas_->TwipsPerPixelX(),
+                                     p.twips.y() / canvas_->TwipsPerPixelY() + metrics.ascent()),
+                             p.text);
+        }
+    }
+    const QImage shown = Snapshot(*canvas_).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            differing += shown.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        }
+    }
+    QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(TestFormCanvas)
