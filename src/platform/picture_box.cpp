@@ -30,19 +30,8 @@ int TwipsToPixels(double twips, double twipsPerPixel, int lowest, int highest) {
         std::clamp(pixels, static_cast<double>(lowest), static_cast<double>(highest)));
 }
 
-std::int16_t ButtonCode(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::LeftButton:
-            return MouseButton::Left;
-        case Qt::RightButton:
-            return MouseButton::Right;
-        case Qt::MiddleButton:
-            return MouseButton::Middle;
-        default:
-            return 0;
-    }
-}
-
+// The codes of the buttons held, or of the one button that changed; 0 for any
+// other button.
 std::int16_t ButtonsCode(Qt::MouseButtons buttons) {
     std::int16_t code = 0;
     if (buttons & Qt::LeftButton) {
@@ -102,6 +91,11 @@ void WhitenBox(std::uint32_t* to, qsizetype stride, const raster::PixelBox& box)
     for (int row = box.top; row <= box.bottom; ++row, at += stride) {
         std::fill_n(to + at, width, kWhite);
     }
+}
+
+QSize DeviceSize(const QSize& logical, double ratio) {
+    return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
+                 static_cast<int>(std::lround(logical.height() * ratio)));
 }
 
 QImage WhiteLayer(const QSize& deviceSize, double ratio) {
@@ -189,9 +183,6 @@ void PictureBox::Move(float left, float top, float width, float height) {
                 TwipsToPixels(width, perX, 0, kMaxSide), TwipsToPixels(height, perY, 0, kMaxSide));
 }
 
-// Logical pixel positions to device pixels. The pen's centre is scaled, so a
-// picture drawn at whole positions at ratio 2 is the ratio-1 picture with every
-// pixel doubled each way.
 namespace {
 
 // Plot coordinates arrive as 32-bit floats, so a position meant to lie exactly on
@@ -207,14 +198,21 @@ double SnapToBoundary(double px) {
 
 }  // namespace
 
+// A logical pixel position to device pixels. The pen's centre is scaled, so a
+// picture drawn at whole positions at ratio 2 is the ratio-1 picture with every
+// pixel doubled each way.
+inline double PictureBox::ToDevice(double logical) const {
+    const double snapped = SnapToBoundary(logical);
+    return pixelRatio_ == 1.0 ? snapped
+                              : (snapped + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
+}
+
 inline double PictureBox::DeviceX(float x) const {
-    const double px = SnapToBoundary(map_.ToPixelX(x));
-    return pixelRatio_ == 1.0 ? px : (px + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
+    return ToDevice(map_.ToPixelX(x));
 }
 
 inline double PictureBox::DeviceY(float y) const {
-    const double py = SnapToBoundary(map_.ToPixelY(y));
-    return pixelRatio_ == 1.0 ? py : (py + logicalPenOffset_) * pixelRatio_ - devicePenOffset_;
+    return ToDevice(map_.ToPixelY(y));
 }
 
 float PictureBox::UserX(double logicalX) const {
@@ -350,10 +348,16 @@ bool PictureBox::AutoRedraw() const {
 }
 
 void PictureBox::Refresh() {
+    ShowPersistentAgain();
+    ShowUnshownNow();
+}
+
+// What every repaint does before it shows: the persistent image back on the screen
+// layer, then Paint for whoever draws on the screen layer.
+void PictureBox::ShowPersistentAgain() {
     SyncSize();
     RestoreScreenLayer();
     RaisePaint();
-    ShowUnshownNow();
 }
 
 void PictureBox::Cls() {
@@ -441,8 +445,7 @@ void PictureBox::SyncPixelRatio() {
     // blending.
     pixelRatio_ = ratio;
     UpdatePen();
-    const QSize device(static_cast<int>(std::lround(layerSize_.width() * ratio)),
-                       static_cast<int>(std::lround(layerSize_.height() * ratio)));
+    const QSize device = DeviceSize(layerSize_, ratio);
     deviceSize_ = device;
     if (!persistentBlank_ && !persistent_.isNull() && !device.isEmpty()) {
         persistent_ = persistent_.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -475,8 +478,7 @@ void PictureBox::NoteLayerArea() {
 void PictureBox::ResizeLayers() {
     layerSize_ = size();
     map_.SetPixelSize(layerSize_.width(), layerSize_.height());
-    deviceSize_ = QSize(static_cast<int>(std::lround(layerSize_.width() * pixelRatio_)),
-                        static_cast<int>(std::lround(layerSize_.height() * pixelRatio_)));
+    deviceSize_ = DeviceSize(layerSize_, pixelRatio_);
     // Both layers start blank: their pixels are made when first drawn into.
     persistent_ = QImage();
     screen_ = QImage();
@@ -581,9 +583,7 @@ void PictureBox::QueueSystemRepaint() {
 
 void PictureBox::SystemRepaint() {
     systemRepaintQueued_ = false;
-    SyncSize();
-    RestoreScreenLayer();
-    RaisePaint();
+    ShowPersistentAgain();
     FlushUnshown();
 }
 
@@ -671,7 +671,7 @@ void PictureBox::showEvent(QShowEvent* event) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    const std::int16_t button = ButtonCode(event->button());
+    const std::int16_t button = ButtonsCode(event->button());
     if (sink_ != nullptr && button != 0) {
         const UpdateBatch batch(*this);
         SyncSize();
@@ -694,7 +694,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    const std::int16_t button = ButtonCode(event->button());
+    const std::int16_t button = ButtonsCode(event->button());
     if (sink_ != nullptr && button != 0) {
         const UpdateBatch batch(*this);
         SyncSize();

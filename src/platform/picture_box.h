@@ -98,11 +98,13 @@ private:
     void MaterialiseForReading() const;
     void NoteLayerArea();
     void UpdatePen();
+    double ToDevice(double logical) const;
     double DeviceX(float x) const;
     double DeviceY(float y) const;
     raster::Layers TargetLayers();
     void NoteDrawn(const raster::PixelBox& box);
     void RestoreScreenLayer();
+    void ShowPersistentAgain();
     void RaisePaint();
     void ScheduleFlush();
     void FlushUnshown();
