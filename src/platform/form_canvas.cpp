@@ -10,10 +10,11 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/coordinate_map.h"
+
 namespace kurvix {
 namespace {
 
-constexpr double TwipsPerInch = 1440.0;
 constexpr double MetresPerInch = 0.0254;
 // Bold and italic glyphs, and some accents, reach a little outside the box
 // their advance and line height describe.
@@ -91,11 +92,17 @@ void FormCanvas::SetTextColour(const QColor& colour) {
 }
 
 double FormCanvas::TwipsPerPixelX() const {
-    return TwipsPerInch / logicalDpiX();
+    return CoordinateMap::TwipsPerPixel(logicalDpiX());
 }
 
 double FormCanvas::TwipsPerPixelY() const {
-    return TwipsPerInch / logicalDpiY();
+    return CoordinateMap::TwipsPerPixel(logicalDpiY());
+}
+
+// The entry holds the top-left corner of its line; text is drawn from its baseline.
+QPointF FormCanvas::BaselineStart(const PrintedText& entry) const {
+    return QPointF(entry.topLeftTwips.x() / TwipsPerPixelX(),
+                   entry.topLeftTwips.y() / TwipsPerPixelY() + entry.ascent);
 }
 
 double FormCanvas::TextWidth(const QString& text) const {
@@ -188,9 +195,7 @@ void FormCanvas::Render(PrintedText& entry) const {
         painter.translate(-box.x() / ratio, -box.y() / ratio);
         painter.setFont(entry.font);
         painter.setPen(entry.colour);
-        painter.drawText(QPointF(entry.topLeftTwips.x() / TwipsPerPixelX(),
-                                 entry.topLeftTwips.y() / TwipsPerPixelY() + entry.ascent),
-                         entry.text);
+        painter.drawText(BaselineStart(entry), entry.text);
     }
     // Cut to the pixels that differ from the background.
     const QRgb blank = imageKey_.background.rgb();
@@ -255,8 +260,6 @@ void FormCanvas::UpdateClear() {
 void FormCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), background_);
-    const double twipsPerPixelX = TwipsPerPixelX();
-    const double twipsPerPixelY = TwipsPerPixelY();
     const QRect dirty = event->rect();
     const ImageKey key{background_, devicePixelRatioF(), logicalDpiX(), logicalDpiY()};
     const bool copying = entries_.size() <= MaxCopiedEntries && background_.alpha() == 255;
@@ -290,11 +293,7 @@ void FormCanvas::paintEvent(QPaintEvent* event) {
         }
         painter.setFont(entry.font);
         painter.setPen(entry.colour);
-        // The entry holds the top-left corner of the line; text is drawn from its
-        // baseline.
-        painter.drawText(QPointF(entry.topLeftTwips.x() / twipsPerPixelX,
-                                 entry.topLeftTwips.y() / twipsPerPixelY + entry.ascent),
-                         entry.text);
+        painter.drawText(BaselineStart(entry), entry.text);
     }
 }
 

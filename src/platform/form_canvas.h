@@ -101,6 +101,8 @@ private:
     // The device pixels the entry may touch: its image's, once rendered.
     QRect DeviceFootprint(const PrintedText& entry) const;
 
+    QPointF BaselineStart(const PrintedText& entry) const;
+
     // The pixels the entry may touch, with a margin for glyphs that reach
     // outside their advance box.
     QRect PixelBounds(const PrintedText& entry) const;
