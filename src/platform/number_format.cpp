@@ -18,6 +18,8 @@ struct DigitPattern {
 
 // Enough fraction digits to write any double exactly.
 constexpr int ExactDecimals = 1074;
+// Bits in a double's mantissa, the hidden one included.
+constexpr int MantissaBits = std::numeric_limits<double>::digits;
 // Patterns ask for far fewer; this only keeps them inside the exact expansion.
 constexpr int MaxDecimals = 64;
 
@@ -58,6 +60,15 @@ void RoundUp(std::string& integerDigits, std::string& decimalDigits) {
     integerDigits.insert(integerDigits.begin(), '1');
 }
 
+// Fraction digits that write this magnitude exactly: its lowest mantissa bit is
+// worth 2^(exponent - 53), and 2^-n has exactly n decimals. Never fewer than the
+// rounding below reads.
+int ExactDecimalsOf(double magnitude, int wanted) {
+    int exponent = 0;
+    std::frexp(magnitude, &exponent);
+    return std::clamp(MantissaBits - exponent, wanted, ExactDecimals);
+}
+
 }  // namespace
 
 std::string FormatNumber(double value, std::string_view pattern, const QLocale& locale) {
@@ -73,8 +84,10 @@ std::string FormatNumber(double value, std::string_view pattern, const QLocale& 
     // integer and 1074 fraction digits), rounded below by hand so that a value
     // exactly halfway rounds away from zero, as people round.
     char exact[std::numeric_limits<double>::max_exponent10 + ExactDecimals + 8];
-    const auto [end, error] = std::to_chars(exact, exact + sizeof exact, std::fabs(value),
-                                            std::chars_format::fixed, ExactDecimals);
+    const double magnitude = std::fabs(value);
+    const auto [end, error] =
+        std::to_chars(exact, exact + sizeof exact, magnitude, std::chars_format::fixed,
+                      ExactDecimalsOf(magnitude, digits.maxDecimals + 1));
     if (error != std::errc()) {
         return "NaN";
     }
