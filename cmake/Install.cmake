@@ -1,5 +1,5 @@
-# Desktop integration: the launcher, the icons and the AppStream metainfo, laid
-# out as the freedesktop.org specifications expect under the install prefix.
+# Desktop integration: the launcher, the icons and the AppStream metainfo, each
+# in the folder under the install prefix where desktops look for it.
 # The executable itself is installed by src/CMakeLists.txt.
 include(GNUInstallDirs)
 

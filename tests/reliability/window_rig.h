@@ -26,17 +26,16 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "platform/form1.h"
+#include "support/palette.h"
 
 namespace kurvix::reliability {
 
-// The plot area's layers are RGB32: 0xffRRGGBB.
-constexpr QRgb White = 0xffffffffu;
-constexpr QRgb Red = 0xffff0000u;
-constexpr QRgb Green = 0xff00ff00u;
-constexpr QRgb GridGrey = 0xff505050u;
-constexpr QRgb TickBlack = 0xff000000u;
-// The crosshair's colour, which the exclusive-or pen combines with the pixels.
-constexpr QRgb CrosshairXor = 0x00ffff00u;
+using kurvix::testing::CrosshairXor;
+using kurvix::testing::Green;
+using kurvix::testing::GridGrey;
+using kurvix::testing::Red;
+using kurvix::testing::White;
+constexpr QRgb TickBlack = kurvix::testing::Black;
 
 inline QRgb PixelAt(const QImage& image, int x, int y) {
     return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];

@@ -24,20 +24,19 @@
 
 #include "model/curves.h"
 #include "platform/form1.h"
+#include "support/palette.h"
 
 namespace window_test {
 
-// Colours as 0xffRRGGBB, the way QImage::pixel() reports an opaque pixel.
-constexpr QRgb White = 0xffffffffu;
-constexpr QRgb Red = 0xffff0000u;
-constexpr QRgb Green = 0xff00ff00u;
-constexpr QRgb Blue = 0xff0000ffu;
-constexpr QRgb Black = 0xff000000u;
-constexpr QRgb GridGrey = 0xff505050u;
-constexpr QRgb Teal = 0xff008080u;
-constexpr QRgb Yellow = 0xffffff00u;
-// What an exclusive-or with the crosshair's pen colour RGB(255, 255, 0) flips.
-constexpr QRgb CrosshairXor = 0x00ffff00u;
+using kurvix::testing::Black;
+using kurvix::testing::Blue;
+using kurvix::testing::CrosshairXor;
+using kurvix::testing::Green;
+using kurvix::testing::GridGrey;
+using kurvix::testing::Red;
+using kurvix::testing::Teal;
+using kurvix::testing::White;
+using kurvix::testing::Yellow;
 
 // Twips per pixel at the offscreen platform's 96 dpi.
 constexpr double TwipsPerPixel = 15.0;
