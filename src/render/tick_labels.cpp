@@ -11,7 +11,7 @@ constexpr const char* LabelPattern = "0.00";
 void DrawXLabels(PlotContext& context) {
     const PlotState& state = context.state;
     const PlotSurface& picture = context.picture;
-    WindowServices& form = context.form;
+    WindowText& form = context.form;
 
     const int intervals = state.XDivisions - 1;
     const float step = picture.ScaleWidth() / static_cast<float>(intervals);
@@ -35,7 +35,7 @@ void DrawXLabels(PlotContext& context) {
 void DrawYLabels(PlotContext& context) {
     PlotState& state = context.state;
     const PlotSurface& picture = context.picture;
-    WindowServices& form = context.form;
+    WindowText& form = context.form;
 
     const int intervals = state.YDivisions - 1;
     const float step = picture.ScaleHeight() / static_cast<float>(intervals);

@@ -44,7 +44,7 @@ void ForEachCharacter(std::string_view text, Visit visit) {
 void DrawTitles(PlotContext& context) {
     const PlotState& state = context.state;
     const PlotSurface& picture = context.picture;
-    WindowServices& form = context.form;
+    WindowText& form = context.form;
 
     const double left = picture.Left();
     const double top = picture.Top();

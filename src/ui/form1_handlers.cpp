@@ -32,7 +32,7 @@ Count StepCountFor(float pixelWidth) {
 
 Form1Handlers::Form1Handlers(PlotState& state, PlotSurface& picture, WindowServices& form,
                              RandomSource& random)
-    : context_{state, picture, form}, random_(random) {}
+    : context_{state, picture, form}, form_(form), random_(random) {}
 
 void Form1Handlers::FormLoad() {
     // The sample sets are generated once per run, so every plot shows the same
@@ -76,7 +76,7 @@ void Form1Handlers::PlotCommand() {
     }
     PlotState& state = context_.state;
     PlotSurface& picture = context_.picture;
-    WindowServices& form = context_.form;
+    WindowServices& form = form_;
 
     picture.SetScaleModePixels();
     // One x step per pixel column.
@@ -101,7 +101,7 @@ void Form1Handlers::GridToggle() {
     if (pressed_) {
         EndCrosshair();
     }
-    WindowServices& form = context_.form;
+    WindowServices& form = form_;
     if (!GridIsOn()) {
         form.SetMenuCaption(MenuItem::GridOnOff, GridOffCaption);
         DrawGrid(context_);
@@ -113,11 +113,11 @@ void Form1Handlers::GridToggle() {
 }
 
 void Form1Handlers::EndProgram() {
-    context_.form.Unload();
+    form_.Unload();
 }
 
 bool Form1Handlers::GridIsOn() const {
-    return context_.form.MenuCaption(MenuItem::GridOnOff) == GridOffCaption;
+    return form_.MenuCaption(MenuItem::GridOnOff) == GridOffCaption;
 }
 
 void Form1Handlers::PicturePaint() {
@@ -154,7 +154,7 @@ void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t /*shift*/
     state.CrossX = NoCross;
     state.CrossY = NoCross;
     picture.SetForeColor(state.CrosshairColor);
-    context_.form.SetCaption(CoordinateCaption(context_.form, x, y));
+    form_.SetCaption(CoordinateCaption(form_, x, y));
 }
 
 void Form1Handlers::PictureMouseMove(std::int16_t buttons, std::int16_t /*shift*/, float x,
@@ -174,7 +174,7 @@ void Form1Handlers::PictureMouseMove(std::int16_t buttons, std::int16_t /*shift*
     state.CrossY = y;
     state.CrossX = x;
     crosshairShown_ = true;
-    context_.form.SetCaption(CoordinateCaption(context_.form, x, y));
+    form_.SetCaption(CoordinateCaption(form_, x, y));
 }
 
 void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, float /*x*/,
@@ -199,7 +199,7 @@ void Form1Handlers::EndCrosshair() {
     crosshairShown_ = false;
     picture.SetDrawMode(DrawMode::Copy);
     picture.SetAutoRedraw(true);
-    context_.form.SetCaption(IdleCaption);
+    form_.SetCaption(IdleCaption);
 }
 
 }  // namespace kurvix

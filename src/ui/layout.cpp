@@ -10,7 +10,7 @@ namespace kurvix {
 
 void LayoutForm(PlotContext& context) {
     PlotSurface& picture = context.picture;
-    WindowServices& form = context.form;
+    WindowText& form = context.form;
 
     picture.Cls();
     // Margins of 15 % left, 5 % right, 10 % above and 15 % below hold the labels
@@ -46,7 +46,7 @@ double AsWritten(float value) {
 
 }  // namespace
 
-std::string CoordinateCaption(const WindowServices& form, float x, float y) {
+std::string CoordinateCaption(const WindowText& form, float x, float y) {
     constexpr const char* ReadoutPattern = "0.#######";
     return "X: " + form.Format(AsWritten(x), ReadoutPattern) +
            "  Y: " + form.Format(AsWritten(y), ReadoutPattern);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/window_services.h"
+#include "ui/window_services.h"
 #include "support/journal.h"
 
 namespace kurvix::testing {

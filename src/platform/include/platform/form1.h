@@ -10,7 +10,7 @@
 #include "model/random_source.h"
 #include "platform/form_canvas.h"
 #include "platform/picture_box.h"
-#include "render/window_services.h"
+#include "ui/window_services.h"
 #include "ui/form1_handlers.h"
 
 class QCloseEvent;

@@ -6,7 +6,7 @@
 #include "model/random_source.h"
 #include "render/plot_context.h"
 #include "render/plot_surface.h"
-#include "render/window_services.h"
+#include "ui/window_services.h"
 
 namespace kurvix {
 
@@ -50,6 +50,7 @@ private:
     void EndCrosshair();
 
     PlotContext context_;
+    WindowServices& form_;
     RandomSource& random_;
     bool started_ = false;
     // A left press in the plot area that has not been released yet.
@@ -64,6 +65,6 @@ private:
 void LayoutForm(PlotContext& context);
 
 // "X: <x>  Y: <y>" with the readout pattern.
-std::string CoordinateCaption(const WindowServices& form, float x, float y);
+std::string CoordinateCaption(const WindowText& form, float x, float y);
 
 }  // namespace kurvix

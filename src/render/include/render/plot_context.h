@@ -2,7 +2,7 @@
 
 #include "model/plot_state.h"
 #include "render/plot_surface.h"
-#include "render/window_services.h"
+#include "render/window_text.h"
 
 namespace kurvix {
 
@@ -11,7 +11,7 @@ namespace kurvix {
 struct PlotContext {
     PlotState& state;
     PlotSurface& picture;
-    WindowServices& form;
+    WindowText& form;
 };
 
 }  // namespace kurvix

@@ -1,38 +1,16 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kurvix {
 
-// The menu bar's items, left to right.
-enum class MenuItem { Plot, GridOnOff, EndProgram, Space1, XCoord, YCoord };
-
-enum class MousePointer : std::int16_t { Default = 0, Arrow = 1, Hourglass = 11 };
-
-// The window's events.
-class WindowEvents {
+// The main window as the drawing routines see it: its sizes and a persistent text
+// surface with a font, a text position and number formatting. Positions and sizes
+// are in twips, from the top-left corner of the client area.
+class WindowText {
 public:
-    // Once, before the window is shown.
-    virtual void FormLoad() = 0;
-    // On every resize, also once when the window is first shown.
-    virtual void FormResize() = 0;
-    virtual void MenuClick(MenuItem item) = 0;
-
-protected:
-    ~WindowEvents() = default;
-};
-
-// The main window: caption, sizes, a persistent text surface, the menu items, the
-// screen pointer and number formatting. Positions and sizes are in twips, from the
-// top-left corner of the client area.
-class WindowServices {
-public:
-    virtual ~WindowServices() = default;
-
-    virtual void SetCaption(std::string_view text) = 0;
-    virtual std::string Caption() const = 0;
+    virtual ~WindowText() = default;
 
     // Outer size, frame and menu bar included.
     virtual float Width() const = 0;
@@ -60,19 +38,11 @@ public:
     // Erases the window surface to its background colour.
     virtual void Cls() = 0;
 
-    virtual std::string MenuCaption(MenuItem item) const = 0;
-    virtual void SetMenuCaption(MenuItem item, std::string_view caption) = 0;
-
-    virtual void SetMousePointer(MousePointer pointer) = 0;
-
     // Number to text by a digit pattern such as "0.00" or "0.#######": "0" before
     // the point is at least one integer digit, each "0" after it a decimal always
     // shown, each "#" one shown only when not a trailing zero. The point is the
     // locale's decimal mark; no group separators; never a negative zero.
     virtual std::string Format(double value, std::string_view pattern) const = 0;
-
-    // Closes the window, which ends the program.
-    virtual void Unload() = 0;
 };
 
 }  // namespace kurvix

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "render/window_text.h"
+
+namespace kurvix {
+
+// The menu bar's items, left to right.
+enum class MenuItem { Plot, GridOnOff, EndProgram, Space1, XCoord, YCoord };
+
+enum class MousePointer : std::int16_t { Default = 0, Arrow = 1, Hourglass = 11 };
+
+// The window's events.
+class WindowEvents {
+public:
+    // Once, before the window is shown.
+    virtual void FormLoad() = 0;
+    // On every resize, also once when the window is first shown.
+    virtual void FormResize() = 0;
+    virtual void MenuClick(MenuItem item) = 0;
+
+protected:
+    ~WindowEvents() = default;
+};
+
+// The main window as its handlers see it: the text surface the drawing routines
+// print on, and the caption, the menu items, the screen pointer and closing, which
+// only the handlers use.
+class WindowServices : public WindowText {
+public:
+    virtual void SetCaption(std::string_view text) = 0;
+    virtual std::string Caption() const = 0;
+
+    virtual std::string MenuCaption(MenuItem item) const = 0;
+    virtual void SetMenuCaption(MenuItem item, std::string_view caption) = 0;
+
+    virtual void SetMousePointer(MousePointer pointer) = 0;
+
+    // Closes the window, which ends the program.
+    virtual void Unload() = 0;
+};
+
+}  // namespace kurvix
