@@ -10,8 +10,8 @@
 #include "model/random_source.h"
 #include "platform/form_canvas.h"
 #include "platform/picture_box.h"
-#include "ui/window_services.h"
 #include "ui/form1_handlers.h"
+#include "ui/window_services.h"
 
 class QCloseEvent;
 
