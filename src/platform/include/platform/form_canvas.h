@@ -2,36 +2,29 @@
 
 #include <QColor>
 #include <QFont>
-#include <QFontMetricsF>
-#include <QImage>
-#include <QPoint>
 #include <QPointF>
-#include <QRectF>
 #include <QString>
 #include <QWidget>
-#include <array>
+
 #include <cstddef>
-#include <vector>
+
+#include "platform/printed_texts.h"
+#include "platform/text_image_cache.h"
+#include "platform/text_measurer.h"
 
 namespace kurvix {
 
 // The main window's surface: its background and the text printed on it.
 //
-// Printed text stays until Clear(), across any number of repaints. It is kept
-// as a list of the texts themselves, not as an image the size of the window,
-// and painted afresh each time. Printing the same text at the same place in the
-// same font and colour replaces the earlier entry, so repeating a plot paints
-// identical pixels and the list does not grow; past MaxEntries the oldest text
-// is dropped.
-//
-// Large fonts are past Qt's glyph cache and rasterised from outlines on every
-// paint, so each text is also kept as the pixels it draws on the background,
-// rendered once and copied while nothing printed before it shares those pixels.
+// Printed text stays until Clear(), across any number of repaints. It is kept as
+// the list of texts themselves (PrintedTexts), not as an image the size of the
+// window, and painted afresh each time, mostly by copying each text's pixels
+// (TextImageCache).
 class FormCanvas final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr std::size_t MaxEntries = 4096;
+    static constexpr std::size_t MaxEntries = PrintedTexts::MaxEntries;
 
     explicit FormCanvas(QWidget* parent = nullptr);
 
@@ -59,7 +52,7 @@ public:
     // Erases every printed text.
     void Clear();
 
-    std::size_t EntryCount() const { return entries_.size(); }
+    std::size_t EntryCount() const { return texts_.Size(); }
 
 signals:
     void Resized();
@@ -70,72 +63,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct PrintedText {
-        QPointF topLeftTwips;
-        QString text;
-        QFont font;  // resolved against the widget's font
-        QColor colour;
-        double ascent = 0.0;  // pixels from the line's top to its baseline
-        QRect bounds;         // the pixels it may touch
-        // The text drawn on the background, cut to the device pixels it changed;
-        // valid while rendered matches the canvas's imageKey_.
-        QImage image;
-        QPoint imageAt;  // device pixels
-        bool rendered = false;
-        bool copyable = false;  // image holds everything the text draws
-        bool clear = false;     // no earlier entry's pixels meet the image's
-    };
-
-    // What a rendered image depends on besides the entry itself.
-    struct ImageKey {
-        QColor background;
-        double devicePixelRatio = 0.0;
-        int dpiX = 0;
-        int dpiY = 0;
-        bool operator==(const ImageKey&) const = default;
-    };
-    // Past this many entries the overlap bookkeeping costs more than it saves.
-    static constexpr std::size_t MaxCopiedEntries = 256;
-    void Render(PrintedText& entry) const;
-    void UpdateClear();
-    // The device pixels the entry may touch: its image's, once rendered.
-    QRect DeviceFootprint(const PrintedText& entry) const;
-
-    QPointF BaselineStart(const PrintedText& entry) const;
-
-    // The pixels the entry may touch, with a margin for glyphs that reach
-    // outside their advance box.
-    QRect PixelBounds(const PrintedText& entry) const;
-
-    // Shaping a text is most of what measuring it costs, and a plot measures and
-    // prints the same few dozen texts in two fonts (labels, graph title) each time.
-    struct Measured {
-        QString text;
-        double advance = 0.0;  // pixels
-        QRectF ink;            // from the baseline's start, pixels
-    };
-    struct FontMeasures {
-        QFont font;  // resolved against the widget's font
-        QFontMetricsF metrics;
-        int dpi = 0;                  // the metrics' vertical resolution
-        std::vector<Measured> texts;  // at most MeasuredPerFont, reused round-robin
-        std::size_t next = 0;
-    };
-    static constexpr std::size_t MeasuredPerFont = 64;
-    const Measured& Measure(const QString& text) const;
     void ResolveTextFont();
+    // The pixels the entry may touch, with a margin for glyphs that reach outside
+    // their advance box.
+    QRect PixelBounds(const PrintedText& entry) const;
 
     QColor background_;
     QColor textColour_;
     QFont textFont_;
-    // textFont_ resolved and measured once per change: measuring is on every label's
-    // path, and building metrics means a font lookup. The last two fonts are kept
-    // with what was measured in them; current_ is textFont_'s.
-    mutable std::array<FontMeasures, 2> fonts_;
-    std::size_t current_ = 0;
-    std::vector<PrintedText> entries_;
-    ImageKey imageKey_;
-    bool clearStale_ = true;  // entries or their images changed since UpdateClear
+    // Measuring is on every label's path and remembers what it measured, so it is
+    // done from const measures too.
+    mutable TextMeasurer measurer_;
+    PrintedTexts texts_;
+    TextImageCache images_;
 };
 
 }  // namespace kurvix

@@ -3,27 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/pixel_geometry.h"
+
 // Pen drawing straight into 32-bit pixel rows, shared by the plot area's two layers.
 // Everything works in device pixels: pixel (i, j) covers [i, i + 1) x [j, j + 1).
 // No anti-aliasing: every pixel is either left alone or gets exactly one write (or
 // one exclusive-or) per call, so drawing the same thing twice in exclusive-or mode
 // restores the pixels bit for bit.
 namespace kurvix::raster {
-
-// A box of whole pixels, both edges inclusive; empty when right < left.
-struct PixelBox {
-    int left = 0;
-    int top = 0;
-    int right = -1;
-    int bottom = -1;
-
-    bool Empty() const { return right < left || bottom < top; }
-    std::int64_t Area() const {
-        return Empty() ? 0 : std::int64_t{right - left + 1} * std::int64_t{bottom - top + 1};
-    }
-    PixelBox United(const PixelBox& other) const;
-    bool Contains(const PixelBox& other) const;
-};
 
 // One or two images of the same geometry drawn with the same pen in one pass.
 struct Layers {
@@ -42,18 +29,6 @@ struct Pen {
     bool dotted = false;
     int dotLength = 1;
 };
-
-struct Segment {
-    double x1 = 0.0;
-    double y1 = 0.0;
-    double x2 = 0.0;
-    double y2 = 0.0;
-};
-
-// Cuts the segment down to the closed box [left, right] x [top, bottom]. False when
-// nothing of it lies inside or an end is NaN. Infinite or astronomically large ends
-// are treated as very far points in the same direction, so the arithmetic stays finite.
-bool ClipSegment(Segment& segment, double left, double top, double right, double bottom);
 
 // A straight line with square ends, both end points included. Returns the box of
 // pixels it may have changed (clipped to the layers; empty when nothing was drawn).

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace kurvix {
+
+// A text as drawn on the background alone, cut to the device pixels it changed.
+struct TextImage {
+    QImage image;
+    QPoint at;  // device pixels
+    bool rendered = false;
+    bool copyable = false;  // image holds everything the text draws
+    bool clear = false;     // no earlier text's pixels meet the image's
+};
+
+struct PrintedText {
+    QPointF topLeftTwips;
+    QString text;
+    QFont font;  // resolved against the widget's font
+    QColor colour;
+    double ascent = 0.0;  // pixels from the line's top to its baseline
+    QRect bounds;         // the logical pixels it may touch
+    TextImage cached;
+};
+
+// Where the text's baseline starts, in logical pixels: an entry holds the top-left
+// corner of its line, and text is drawn from its baseline.
+QPointF BaselineStart(const PrintedText& entry, double twipsPerPixelX, double twipsPerPixelY);
+
+// The texts printed on the window since it was last cleared, oldest first.
+//
+// Printing the same text at the same place in the same font and colour replaces
+// the earlier entry, so repeating a plot paints identical pixels and the list does
+// not grow; past MaxEntries the oldest text is dropped.
+class PrintedTexts {
+public:
+    static constexpr std::size_t MaxEntries = 4096;
+
+    // Adds the entry, keeping what an identical earlier one had rendered. Returns
+    // the bounds of an entry dropped to make room, or an empty rectangle.
+    QRect Add(PrintedText entry);
+    void Clear() { entries_.clear(); }
+
+    std::size_t Size() const { return entries_.size(); }
+    std::vector<PrintedText>& Entries() { return entries_; }
+    const std::vector<PrintedText>& Entries() const { return entries_; }
+
+private:
+    std::vector<PrintedText> entries_;
+};
+
+}  // namespace kurvix
