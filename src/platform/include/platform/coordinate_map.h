@@ -24,7 +24,6 @@ public:
     // The left, top, right and bottom edges.
     void SetUserScale(double x1, double y1, double x2, double y2);
 
-    Mode CurrentMode() const { return mode_; }
     int PixelWidth() const { return pixelWidth_; }
     int PixelHeight() const { return pixelHeight_; }
     double TwipsPerPixelX() const { return twipsPerPixelX_; }

@@ -39,7 +39,6 @@ public:
     // The entries changed since the last Prepare.
     void EntriesChanged() { clearStale_ = true; }
 
-    const Key& CurrentKey() const { return key_; }
 
 private:
     void Render(PrintedText& entry) const;

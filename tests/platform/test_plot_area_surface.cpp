@@ -1,0 +1,160 @@
+// The plot area's surface driven without a widget: a stand-in host records where
+// it is placed and what it is told to show.
+#include <QtTest>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/plot_area_surface.h"
+
+using namespace kurvix;
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xffffffffu;
+
+class StandInArea final : public PlotAreaSurface {
+public:
+    StandInArea() { SetResolution(96.0, 96.0, 1.0); }
+
+    using PlotAreaSurface::SetResolution;
+    using PlotAreaSurface::UserX;
+    using PlotAreaSurface::UserY;
+
+    QRect placement;
+    std::vector<raster::PixelBox> changed;
+    int changedAll = 0;
+    int remade = 0;
+    int shown = 0;
+
+private:
+    QRect Placement() const override { return placement; }
+    void Place(const QRect& rect) override { placement = rect; }
+    void Changed(const raster::PixelBox& box) override { changed.push_back(box); }
+    void ChangedAll() override { ++changedAll; }
+    void LayersRemade() override { ++remade; }
+    void ShowNow() override { ++shown; }
+};
+
+class PaintCounter final : public PlotAreaEvents {
+public:
+    int paints = 0;
+    void PicturePaint() override { ++paints; }
+    void PictureMouseDown(std::int16_t, std::int16_t, float, float) override {}
+    void PictureMouseMove(std::int16_t, std::int16_t, float, float) override {}
+    void PictureMouseUp(std::int16_t, std::int16_t, float, float) override {}
+};
+
+int CountNot(const QImage& image, std::uint32_t colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            count += row[x] != colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+class TestPlotAreaSurface : public QObject {
+    Q_OBJECT
+
+private slots:
+    void movesInTwipsAndReportsItsPlaceInTwips() {
+        StandInArea area;
+        area.Move(1500.0f, 750.0f, 3000.0f, 1507.0f);
+        QCOMPARE(area.placement, QRect(100, 50, 200, 100));
+        QCOMPARE(area.Left(), 1500.0f);
+        QCOMPARE(area.Top(), 750.0f);
+        QCOMPARE(area.Width(), 3000.0f);
+        QCOMPARE(area.Height(), 1500.0f);
+    }
+
+    void readingTheScaleFollowsANewSizeWithoutRemakingTheLayers() {
+        StandInArea area;
+        area.placement = QRect(0, 0, 120, 80);
+        area.SetScaleModePixels();
+        const int remadeBefore = area.remade;
+        area.placement = QRect(0, 0, 300, 90);
+        QCOMPARE(area.ScaleWidth(), 300.0f);
+        QCOMPARE(area.ScaleHeight(), 90.0f);
+        QCOMPARE(area.remade, remadeBefore);
+        // The next drawing catches the layers up.
+        area.PSet(1.0f, 1.0f);
+        QCOMPARE(area.remade, remadeBefore + 1);
+        QCOMPARE(area.ScreenImage().size(), QSize(300, 90));
+    }
+
+    void aUserScaleMapsMousePositionsBack() {
+        StandInArea area;
+        area.placement = QRect(0, 0, 400, 200);
+        area.Scale(0.0, 20.0, 4.0, -2.0);
+        QCOMPARE(area.UserX(0.0), 0.0f);
+        QCOMPARE(area.UserX(200.0), 2.0f);
+        QCOMPARE(area.UserY(0.0), 20.0f);
+        QCOMPARE(area.UserY(200.0), -2.0f);
+    }
+
+    void screenOnlyDrawingIsReportedAndARefreshTakesItBack() {
+        StandInArea area;
+        PaintCounter sink;
+        area.SetEventSink(&sink);
+        area.placement = QRect(0, 0, 100, 50);
+        area.SetScaleModePixels();
+        area.SetAutoRedraw(false);
+        area.SetForeColor(Rgb(255, 255, 0));
+        area.SetDrawMode(DrawMode::Xor);
+        area.Line(40.0f, 0.0f, 40.0f, 50.0f);
+        QCOMPARE(area.changed.size(), std::size_t{1});
+        QCOMPARE(area.changed.back().left, 40);
+        QCOMPARE(area.changed.back().right, 40);
+        QCOMPARE(CountNot(area.ScreenImage(), kWhite), 50);
+        QCOMPARE(CountNot(area.PersistentImage(), kWhite), 0);
+
+        area.changed.clear();
+        area.Refresh();
+        QCOMPARE(area.shown, 1);
+        QCOMPARE(sink.paints, 1);  // drawing to the screen layer: Paint is raised
+        QVERIFY(!area.changed.empty());
+        QCOMPARE(CountNot(area.ScreenImage(), kWhite), 0);
+
+        area.SetAutoRedraw(true);
+        area.Refresh();
+        QCOMPARE(sink.paints, 1);  // not on the persistent layer
+        area.SetEventSink(nullptr);
+    }
+
+    void clsReportsTheWholeAreaOnlyWhenThereArePixels() {
+        StandInArea area;
+        area.placement = QRect(0, 0, 0, 40);
+        area.Cls();
+        QCOMPARE(area.changedAll, 0);
+        area.placement = QRect(0, 0, 10, 40);
+        area.Cls();
+        QCOMPARE(area.changedAll, 1);
+    }
+
+    void aDenserScreenWidensThePenAndKeepsThePicture() {
+        StandInArea area;
+        area.placement = QRect(0, 0, 50, 40);
+        area.SetScaleModePixels();
+        area.SetAutoRedraw(true);
+        area.SetForeColor(Rgb(255, 0, 0));
+        area.SetDrawWidth(4);
+        area.PSet(10.0f, 10.0f);
+        QCOMPARE(CountNot(area.PersistentImage(), kWhite), 16);
+
+        area.SetResolution(192.0, 192.0, 2.0);
+        QCOMPARE(area.PersistentImage().size(), QSize(100, 80));
+        QCOMPARE(CountNot(area.PersistentImage(), kWhite), 64);
+        area.PSet(30.0f, 30.0f);
+        QCOMPARE(CountNot(area.PersistentImage(), kWhite), 128);
+        // Twips per pixel follow the logical resolution.
+        QCOMPARE(area.Width(), 50.0f * 7.5f);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestPlotAreaSurface)
+#include "test_plot_area_surface.moc"
