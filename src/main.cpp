@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/display_scale.h"
 #include "platform/form1.h"
 
 namespace {
@@ -89,6 +90,7 @@ int main() {
         }
     }
 
+    kurvix::AdoptDisplayScale();
     // Kurvix takes no command line. Qt would act on options such as -stylesheet,
     // -platformpluginpath or -reverse, so it sees the program name alone; a fixed
     // one, which also names the window's class for the desktop's launcher.
