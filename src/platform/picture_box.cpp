@@ -167,8 +167,8 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
         const UpdateBatch batch(*this);
         SyncSize();
         const QPointF at = event->position();
-        EventSink()->PictureMouseDown(button, ShiftCode(event->modifiers()), UserX(at.x()),
-                                      UserY(at.y()));
+        EventSink()->PictureMouseDown(button, ShiftCode(event->modifiers()), PointerX(at.x()),
+                                      PointerY(at.y()));
     }
     event->accept();
 }
@@ -179,7 +179,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
         SyncSize();
         const QPointF at = event->position();
         EventSink()->PictureMouseMove(ButtonsCode(event->buttons()), ShiftCode(event->modifiers()),
-                                      UserX(at.x()), UserY(at.y()));
+                                      PointerX(at.x()), PointerY(at.y()));
     }
     event->accept();
 }
@@ -190,8 +190,8 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
         const UpdateBatch batch(*this);
         SyncSize();
         const QPointF at = event->position();
-        EventSink()->PictureMouseUp(button, ShiftCode(event->modifiers()), UserX(at.x()),
-                                    UserY(at.y()));
+        EventSink()->PictureMouseUp(button, ShiftCode(event->modifiers()), PointerX(at.x()),
+                                    PointerY(at.y()));
     }
     event->accept();
 }

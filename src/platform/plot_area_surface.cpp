@@ -119,12 +119,27 @@ inline double PlotAreaSurface::DeviceY(float y) const {
     return ToDevice(map_.ToPixelY(y));
 }
 
-float PlotAreaSurface::UserX(double logicalX) const {
-    return static_cast<float>(map_.FromPixelX(logicalX));
+// Above one device pixel per pixel a pointer position L stands for device
+// position r L, rounded by Qt to whole logical pixels: the pointer is on one of
+// the r device pixels that round to L, which are centred on r L for an even r and
+// on r L + 1/2 for an odd one. The result is the logical position at which a
+// one-pixel line is centred there (see ToDevice), with its edges half a device
+// pixel from any pixel's centre, so that a crosshair drawn there covers the pointer.
+double PlotAreaSurface::PointerPixel(double logical) const {
+    const double ratio = layers_.PixelRatio();
+    if (ratio == 1.0) {
+        return logical;
+    }
+    const double devicePenOffset = std::lround(ratio) % 2 == 1 ? 0.5 : 0.0;
+    return logical + 2.0 * devicePenOffset / ratio - 0.5;
 }
 
-float PlotAreaSurface::UserY(double logicalY) const {
-    return static_cast<float>(map_.FromPixelY(logicalY));
+float PlotAreaSurface::PointerX(double logicalX) const {
+    return static_cast<float>(map_.FromPixelX(PointerPixel(logicalX)));
+}
+
+float PlotAreaSurface::PointerY(double logicalY) const {
+    return static_cast<float>(map_.FromPixelY(PointerPixel(logicalY)));
 }
 
 // --- Drawing ------------------------------------------------------------------

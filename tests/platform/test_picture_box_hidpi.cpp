@@ -180,8 +180,10 @@ private slots:
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(box.get(), &release);
         QCOMPARE(sink.events.size(), std::size_t{2});
-        QCOMPARE(sink.events[0].x, 50.5f);
-        QCOMPARE(sink.events[0].y, 25.0f);
+        // Device position (101, 50): a one-pixel line at the reported position covers
+        // device columns 100 and 101 and rows 49 and 50, the pointer's among them.
+        QCOMPARE(sink.events[0].x, 50.0f);
+        QCOMPARE(sink.events[0].y, 24.5f);
         QCOMPARE(sink.events[1].kind, 'u');
     }
 

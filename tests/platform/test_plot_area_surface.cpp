@@ -17,9 +17,9 @@ class StandInArea final : public PlotAreaSurface {
 public:
     StandInArea() { SetResolution(96.0, 96.0, 1.0); }
 
+    using PlotAreaSurface::PointerX;
+    using PlotAreaSurface::PointerY;
     using PlotAreaSurface::SetResolution;
-    using PlotAreaSurface::UserX;
-    using PlotAreaSurface::UserY;
 
     QRect placement;
     std::vector<raster::PixelBox> changed;
@@ -91,10 +91,10 @@ private slots:
         StandInArea area;
         area.placement = QRect(0, 0, 400, 200);
         area.Scale(0.0, 20.0, 4.0, -2.0);
-        QCOMPARE(area.UserX(0.0), 0.0f);
-        QCOMPARE(area.UserX(200.0), 2.0f);
-        QCOMPARE(area.UserY(0.0), 20.0f);
-        QCOMPARE(area.UserY(200.0), -2.0f);
+        QCOMPARE(area.PointerX(0.0), 0.0f);
+        QCOMPARE(area.PointerX(200.0), 2.0f);
+        QCOMPARE(area.PointerY(0.0), 20.0f);
+        QCOMPARE(area.PointerY(200.0), -2.0f);
     }
 
     void screenOnlyDrawingIsReportedAndARefreshTakesItBack() {

@@ -118,6 +118,31 @@ private slots:
                  qPrintable(FirstDifference(after.area, before.area)));
     }
 
+    // Qt rounds the pointer's device position to whole logical pixels; whichever of
+    // the device pixels behind one logical pixel the pointer is on, the crosshair
+    // covers it, across and down.
+    void theCrosshairCoversThePointersDevicePixel() {
+        Window window;
+        QVERIFY(window.Show());
+        window.Plot();
+        const double ratio = window.Picture().devicePixelRatioF();
+        const QImage persistent = window.Persistent();
+        for (int step = 0; step < 4; ++step) {
+            const int column = persistent.width() / 2 + step;
+            const int row = persistent.height() / 2 + step;
+            const QPoint at(qRound(column / ratio), qRound(row / ratio));
+            window.Press(at);
+            window.Move(at);
+            const QImage screen = window.Screen();
+            QVERIFY2(At(screen, column, 5) != At(persistent, column, 5),
+                     qPrintable(QStringLiteral("column %1 not crossed").arg(column)));
+            QVERIFY2(At(screen, 5, row) != At(persistent, 5, row),
+                     qPrintable(QStringLiteral("row %1 not crossed").arg(row)));
+            window.Release(at);
+            QVERIFY(SamePixels(window.Screen(), persistent));
+        }
+    }
+
 public:
     explicit TestWindowScales(double asked) : asked_(asked) {}
 

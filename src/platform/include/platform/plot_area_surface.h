@@ -78,9 +78,11 @@ protected:
     // screen layer, then Paint for whoever draws on the screen layer.
     void ShowPersistentAgain();
 
-    // A position in the area's logical pixels to its current coordinates.
-    float UserX(double logicalX) const;
-    float UserY(double logicalY) const;
+    // A pointer position as Qt reports it, in the area's logical pixels, to the
+    // area's current coordinates: those of the pixel the pointer is on, as drawing
+    // places pixels, so that a line drawn there covers the pointer.
+    float PointerX(double logicalX) const;
+    float PointerY(double logicalY) const;
 
     LayerPair& Layers() { return layers_; }
     PlotAreaEvents* EventSink() const { return sink_; }
@@ -92,6 +94,7 @@ private:
     double ToDevice(double logical) const;
     double DeviceX(float x) const;
     double DeviceY(float y) const;
+    double PointerPixel(double logical) const;
     void NoteDrawn(const raster::PixelBox& box);
     void RaisePaint();
 

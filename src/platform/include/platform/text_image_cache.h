@@ -39,7 +39,6 @@ public:
     // The entries changed since the last Prepare.
     void EntriesChanged() { clearStale_ = true; }
 
-
 private:
     void Render(PrintedText& entry) const;
     void UpdateClear(std::vector<PrintedText>& entries);
