@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QIcon>
 #include <QKeySequence>
 #include <QList>
@@ -112,6 +114,29 @@ Form1::~Form1() {
     }
     picture_->SetEventSink(nullptr);
     SetMousePointer(MousePointer::Default);
+}
+
+void Form1::PointerLost() {
+    if (loaded_) {
+        const PictureBox::UpdateBatch batch(*picture_);
+        handlers_.PointerLost();
+    }
+}
+
+// Minimised, or another window took the focus (and with it, on most desktops, the
+// pointer): a held button's release goes elsewhere.
+void Form1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    const bool deactivated = event->type() == QEvent::ActivationChange && !isActiveWindow();
+    const bool minimised = event->type() == QEvent::WindowStateChange && isMinimized();
+    if (deactivated || minimised) {
+        PointerLost();
+    }
+}
+
+void Form1::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    PointerLost();
 }
 
 void Form1::CreateMenu() {

@@ -241,7 +241,8 @@ void PlotAreaSurface::Refresh() {
 
 void PlotAreaSurface::ShowPersistentAgain() {
     SyncSize();
-    for (const raster::PixelBox& box : layers_.RestoreScreen().Boxes()) {
+    const DirtyStrips restored = layers_.RestoreScreen();
+    for (const raster::PixelBox& box : restored.Boxes()) {
         Changed(box);
     }
     RaisePaint();

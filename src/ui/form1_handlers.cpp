@@ -145,6 +145,10 @@ void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t /*shift*/
     if (button != MouseButton::Left) {
         return;
     }
+    // A press with no release since the last one: that release was lost.
+    if (pressed_) {
+        EndCrosshair();
+    }
     PlotState& state = context_.state;
     PlotSurface& picture = context_.picture;
 
@@ -159,8 +163,16 @@ void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t /*shift*/
 
 void Form1Handlers::PictureMouseMove(std::int16_t buttons, std::int16_t /*shift*/, float x,
                                      float y) {
-    // Only the left button alone, and only after a press in the plot area.
-    if (buttons != MouseButton::Left || !pressed_) {
+    if (!pressed_) {
+        return;
+    }
+    // The left button is up, yet no release came: end the drag as the release would.
+    if ((buttons & MouseButton::Left) == 0) {
+        EndCrosshair();
+        return;
+    }
+    // Only the left button alone.
+    if (buttons != MouseButton::Left) {
         return;
     }
     PlotState& state = context_.state;
@@ -183,6 +195,12 @@ void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, 
         return;
     }
     EndCrosshair();
+}
+
+void Form1Handlers::PointerLost() {
+    if (pressed_) {
+        EndCrosshair();
+    }
 }
 
 void Form1Handlers::EndCrosshair() {

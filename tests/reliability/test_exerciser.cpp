@@ -139,9 +139,9 @@ private:
             Interrupt();
         }
     }
-    // A menu command (by its shortcut) ends a drag in progress: the crosshair goes
-    // and the caption returns to the name; the button is still held, but moves
-    // with it draw nothing until the next press.
+    // A menu command (by its shortcut), or hiding the window, ends a drag in
+    // progress: the crosshair goes and the caption returns to the name; the button
+    // is still held, but moves with it draw nothing until the next press.
     void EndDragByCommand() {
         Interrupt();
         if (pressed_) {
@@ -358,6 +358,14 @@ QString Exerciser::Release(Qt::MouseButton button) {
 QString Exerciser::Move() {
     const QPointF at = AnyPosition();
     last_ = at;
+    // A move without the left button after a left press: its release was lost, and
+    // the window ends the drag as the release would have.
+    if (pressed_ && !(held_ & Qt::LeftButton)) {
+        pressed_ = false;
+        tracking_ = false;
+        releasedClean_ = dragClean_;
+        caption_ = CaptionState::Idle;
+    }
     if (held_ == Qt::LeftButton && pressed_) {
         tracking_ = true;
         crosshairAt_ = at;
@@ -370,7 +378,13 @@ QString Exerciser::Move() {
 QString Exerciser::Resize() {
     const QSize size = AnyClientSize();
     Interrupt();
+    // Qt takes a window without width off the screen, and an active one loses the
+    // focus: it sees no release, and ends a drag.
+    const bool deactivates = size.width() == 0 && form_.isActiveWindow();
     form_.resize(size.width(), size.height() + form_.menuBar()->height());
+    if (deactivates) {
+        EndDragByCommand();
+    }
     // Sometimes the next events come before the repaint the resize asks for.
     const bool settle = Chance(0.7);
     if (settle) {
@@ -431,7 +445,8 @@ QString Exerciser::CommandStep() {
         return QStringLiteral("expose");
     }
     if (kind < 0.75) {
-        Interrupt();
+        // A hidden window sees no release: it ends a drag at once.
+        EndDragByCommand();
         form_.hide();
         Settle();
         form_.show();

@@ -155,8 +155,6 @@ private slots:
         QTest::newRow("left and right press") << false << "down" << Left + Right;
         QTest::newRow("move with left and right") << true << "move" << Left + Right;
         QTest::newRow("move with left and middle") << true << "move" << Left + Middle;
-        QTest::newRow("move with right") << true << "move" << int{Right};
-        QTest::newRow("move with none") << true << "move" << 0;
         QTest::newRow("right release") << true << "up" << int{Right};
         QTest::newRow("move without a press") << false << "move" << int{Left};
         QTest::newRow("release without a press") << false << "up" << int{Left};
@@ -186,6 +184,67 @@ private slots:
         QCOMPARE(rig.journal.entries.size(), std::size_t{0});
         QCOMPARE(Q(rig.form.Caption()), Q(caption));
         QCOMPARE(rig.state.CrossX, crossX);
+    }
+
+    // A move without the left button after a left press means its release was lost:
+    // the drag ends exactly as the release would end it.
+    void aMoveWithoutTheLeftButtonEndsTheDragAsAReleaseWould_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("none") << 0;
+        QTest::newRow("right") << int{Right};
+        QTest::newRow("middle") << int{Middle};
+    }
+    void aMoveWithoutTheLeftButtonEndsTheDragAsAReleaseWould() {
+        QFETCH(int, buttons);
+        CrosshairRig released;
+        CrosshairRig lost;
+        for (CrosshairRig* rig : {&released, &lost}) {
+            rig->handlers.PictureMouseDown(Left, 0, 1.0f, 1.0f);
+            rig->handlers.PictureMouseMove(Left, 0, 2.0f, 2.0f);
+            rig->ClearRecords();
+        }
+        released.handlers.PictureMouseUp(Left, 0, 3.0f, 3.0f);
+        lost.handlers.PictureMouseMove(static_cast<std::int16_t>(buttons), 0, 3.0f, 3.0f);
+        QVERIFY(!lost.journal.entries.empty());
+        QCOMPARE(lost.journal.entries, released.journal.entries);
+        QCOMPARE(Q(lost.form.Caption()), QStringLiteral("Kurvix"));
+        // Later moves with the left button draw nothing until the next press.
+        lost.ClearRecords();
+        lost.handlers.PictureMouseMove(Left, 0, 4.0f, 4.0f);
+        QCOMPARE(lost.journal.entries.size(), std::size_t{0});
+    }
+
+    void aLostPointerEndsTheDragAsAReleaseWould() {
+        CrosshairRig released;
+        CrosshairRig lost;
+        for (CrosshairRig* rig : {&released, &lost}) {
+            rig->handlers.PictureMouseDown(Left, 0, 1.0f, 1.0f);
+            rig->handlers.PictureMouseMove(Left, 0, 2.0f, 2.0f);
+            rig->ClearRecords();
+        }
+        released.handlers.PictureMouseUp(Left, 0, 2.0f, 2.0f);
+        lost.handlers.PointerLost();
+        QCOMPARE(lost.journal.entries, released.journal.entries);
+        QCOMPARE(Q(lost.form.Caption()), QStringLiteral("Kurvix"));
+        // With no drag, losing the pointer does nothing.
+        lost.ClearRecords();
+        lost.handlers.PointerLost();
+        QCOMPARE(lost.journal.entries.size(), std::size_t{0});
+    }
+
+    // A second left press with no release between: the first drag's crosshair goes
+    // before the new drag starts.
+    void aPressWithoutAReleaseEndsTheDragBeforeIt() {
+        CrosshairRig rig;
+        rig.handlers.PictureMouseDown(Left, 0, 1.0f, 1.0f);
+        rig.handlers.PictureMouseMove(Left, 0, 2.0f, 2.0f);
+        rig.ClearRecords();
+        rig.handlers.PictureMouseDown(Left, 0, 3.0f, 3.0f);
+        // The old crosshair erased: two lines at (2, 2).
+        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        QCOMPARE(lines.size(), std::size_t{2});
+        QCOMPARE(rig.state.CrossX, kurvix::NoCross);
+        QVERIFY(Q(rig.form.Caption()).startsWith(QStringLiteral("X: 3")));
     }
 
     // After an ignored right release the left drag goes on as before.

@@ -13,8 +13,6 @@
 #include "ui/form1_handlers.h"
 #include "ui/window_services.h"
 
-class QCloseEvent;
-
 namespace kurvix {
 
 // The program's one window: the menu bar, the teal window surface and the white
@@ -57,8 +55,15 @@ public:
     QAction& MenuAction(MenuItem item);
     Form1Handlers& Handlers() { return handlers_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     static constexpr std::size_t MenuItemCount = 6;
+
+    // A drag ends when the window can no longer see its release.
+    void PointerLost();
 
     struct MenuEntry {
         QAction* action = nullptr;

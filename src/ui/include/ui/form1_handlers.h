@@ -27,6 +27,7 @@ public:
     void FormLoad() override;
     void FormResize() override;
     void MenuClick(MenuItem item) override;
+    void PointerLost() override;
 
     // PlotAreaEvents
     void PicturePaint() override;

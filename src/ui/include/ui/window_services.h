@@ -21,6 +21,9 @@ public:
     // On every resize, also once when the window is first shown.
     virtual void FormResize() = 0;
     virtual void MenuClick(MenuItem item) = 0;
+    // The window lost the pointer, the focus or its visibility: the release of a
+    // held button will not come.
+    virtual void PointerLost() = 0;
 
 protected:
     ~WindowEvents() = default;
