@@ -218,7 +218,7 @@ void TestForm1Menu::MenuItemsRunTheirCommands() {
     QCOMPARE(form_->MenuCaption(MenuItem::GridOnOff), std::string("Grid On"));
 
     // The blank items do nothing at all.
-    const QImage before = form_->Picture1().ScreenImage();
+    const QImage before = form_->Picture1().ScreenImage().copy();
     for (const MenuItem item : {MenuItem::Space1, MenuItem::XCoord, MenuItem::YCoord}) {
         form_->MenuAction(item).trigger();
     }
@@ -240,7 +240,7 @@ void TestForm1Menu::ShortcutsDoWhatTheMenuDoes() {
     QTest::keyClick(form_.get(), Qt::Key_F5);
     const int plotted = PlotPixels();
     QVERIFY(plotted > 500);
-    const QImage afterF5 = form_->Picture1().ScreenImage();
+    const QImage afterF5 = form_->Picture1().ScreenImage().copy();
 
     // Ctrl+R after a fresh layout plots the same picture again.
     form_->resize(form_->width() + 1, form_->height());

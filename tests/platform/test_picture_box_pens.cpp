@@ -79,8 +79,8 @@ private slots:
         box->SetAutoRedraw(false);
         box->SetDrawStyle(DrawStyle::Dotted);
         box->Line(0, 20, 200, 20);  // something on the screen layer only
-        const QImage persistentBefore = box->PersistentImage();
-        const QImage screenBefore = box->ScreenImage();
+        const QImage persistentBefore = Snapshot(box->PersistentImage());
+        const QImage screenBefore = Snapshot(box->ScreenImage());
 
         box->SetAutoRedraw(persistent);
         box->SetDrawMode(DrawMode::Xor);

@@ -54,7 +54,7 @@ private slots:
         box->SetAutoRedraw(true);
         box->SetForeColor(kRed);
         box->Line(0, 10, 199, 10);
-        const QImage curves = box->PersistentImage();
+        const QImage curves = Snapshot(box->PersistentImage());
         box->Refresh();
         QCOMPARE(sink.paints, 0);
         QVERIFY(BitIdentical(box->ScreenImage(), curves));
@@ -128,7 +128,7 @@ private slots:
         auto box = NewBox();
         QVERIFY(Show(*box));
         DrawBackground(*box);
-        const QImage before = box->PersistentImage();
+        const QImage before = Snapshot(box->PersistentImage());
         RecordingSink sink;
         box->SetEventSink(&sink);
         box->SetAutoRedraw(false);

@@ -227,6 +227,8 @@ public:
         return Show();
     }
 
+    // The layers as copies with pixels of their own, to compare with what the area
+    // shows later.
     QImage Screen() { return Picture().ScreenImage().copy(); }
     QImage Persistent() { return Picture().PersistentImage().copy(); }
     QImage PictureGrab() { return Picture().grab().toImage(); }
