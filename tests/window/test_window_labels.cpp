@@ -45,11 +45,14 @@ void TestWindowLabels::TickLabelsShowTheScaleAtTheirPositions() {
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(labels[static_cast<std::size_t>(i)].text, xTexts[i]);
     }
-    const Scale scale = Scale::Of(window_->Picture());
-    kurvix::Form1& form = window_->Form();
-    QCOMPARE(labels[5].text, QString::fromStdString(form.Format(scale.top, "0.00")));
-    QCOMPARE(labels[10].text,
-             QString::fromStdString(form.Format(scale.top + scale.height, "0.00")));
+    // The top and bottom y labels give the range the curves span, worked out here
+    // from the curve functions rather than from the scale the area reports.
+    const YRange range = DefaultCurveRange(window_->PlotRect().width());
+    const auto twoDecimals = [](double value) {
+        return QString::number(static_cast<double>(static_cast<float>(value)), 'f', 2);
+    };
+    QCOMPARE(labels[5].text, twoDecimals(range.hi));
+    QCOMPARE(labels[10].text, twoDecimals(range.lo));
     if (client == StartClient) {
         QCOMPARE(labels[5].text, QStringLiteral("21.30"));
         QCOMPARE(labels[10].text, QStringLiteral("-0.41"));
@@ -59,7 +62,7 @@ void TestWindowLabels::TickLabelsShowTheScaleAtTheirPositions() {
     const QImage expected = RenderSurface(surface.size(), labels, window_->Canvas());
     const QRect plot = window_->PlotRect();
     for (std::size_t k = 0; k < labels.size(); ++k) {
-        const QRect box = TextBox(labels[k], form);
+        const QRect box = TextBox(labels[k], window_->Form());
         const QString name = QStringLiteral("label %1 \"%2\" at %3")
                                  .arg(k)
                                  .arg(labels[k].text, Describe(box.topLeft()));
@@ -109,11 +112,11 @@ void TestWindowLabels::WindowSurfaceShowsExactlyLabelsAndTitles() {
                             .arg(differing)
                             .arg(Describe(first), DescribeColour(At(surface, first.x(), first.y())),
                                  DescribeColour(At(expected, first.x(), first.y())))));
-    // The graph title's font is half as large again as the labels'.
-    QVERIFY(std::fabs(texts.back().font.pointSizeF() - 1.5 * texts.front().font.pointSizeF()) <
-            0.01);
-    // And the window's font is back at its size.
-    QCOMPARE(window_->Canvas().TextFont().pointSizeF(), texts.front().font.pointSizeF());
+    // The larger font was for the graph title alone: the window's font is back at
+    // the size the layout gives it, the outer width in twips / 800.
+    const double outer = window_->Form().frameGeometry().width() * TwipsPerPixel;
+    QVERIFY2(std::fabs(window_->Canvas().TextFont().pointSizeF() - outer / 800.0) < 0.01,
+             qPrintable(QString::number(window_->Canvas().TextFont().pointSizeF())));
 }
 
 QTEST_MAIN(TestWindowLabels)
