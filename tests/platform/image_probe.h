@@ -17,6 +17,12 @@ namespace kurvix::probe {
 
 constexpr std::uint32_t kWhite = 0xffffffffu;
 
+// A copy with pixels of its own, to compare a layer with later: a copy that shared
+// the layer's pixels would change along with it, and every comparison would pass.
+inline QImage Snapshot(const QImage& image) {
+    return image.copy();
+}
+
 inline std::uint32_t Raw(const QImage& image, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x];
 }

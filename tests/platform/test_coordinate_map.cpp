@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/coordinate_map.h"
@@ -123,30 +124,38 @@ private slots:
     }
 
     // A scale or an area without extent maps to nothing drawable (NaN), and a mouse
-    // position to the scale's edge, never to a division by zero.
+    // position to the scale's edge, never to a division by zero. Negative sizes
+    // count as none.
     void noExtent_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("zeroScale");
-        QTest::newRow("zero size") << 0 << 0 << false;
-        QTest::newRow("zero width") << 0 << 50 << false;
-        QTest::newRow("negative size") << -5 << -7 << false;
-        QTest::newRow("zero-width scale") << 200 << 100 << true;
+        QTest::addColumn<bool>("yDrawable");  // ToPixelY gives a number
+        QTest::addColumn<double>("userX");    // FromPixelX(10)
+        QTest::addColumn<double>("userY");    // FromPixelY(10)
+        QTest::newRow("zero size") << 0 << 0 << false << false << 0.0 << 0.0;
+        QTest::newRow("zero width") << 0 << 50 << false << true << 0.0 << 150.0;
+        QTest::newRow("negative size") << -5 << -7 << false << false << 0.0 << 0.0;
+        QTest::newRow("zero-width scale") << 200 << 100 << true << false << 5.0 << 3.0;
     }
     void noExtent() {
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(bool, zeroScale);
+        QFETCH(bool, yDrawable);
+        QFETCH(double, userX);
+        QFETCH(double, userY);
         CoordinateMap map;
         map.SetPixelSize(width, height);
         if (zeroScale) {
             map.SetUserScale(5.0, 3.0, 5.0, 3.0);
         }
-        QVERIFY(map.PixelWidth() >= 0 && map.PixelHeight() >= 0);
+        QCOMPARE(map.PixelWidth(), std::max(width, 0));
+        QCOMPARE(map.PixelHeight(), std::max(height, 0));
         QVERIFY(std::isnan(map.ToPixelX(1.0)));
-        QVERIFY(std::isnan(map.ToPixelY(1.0)) || height > 0);
-        QVERIFY(std::isfinite(map.FromPixelX(10.0)));
-        QVERIFY(std::isfinite(map.FromPixelY(10.0)));
+        QCOMPARE(std::isnan(map.ToPixelY(1.0)), !yDrawable);
+        QCOMPARE(map.FromPixelX(10.0), userX);
+        QCOMPARE(map.FromPixelY(10.0), userY);
         map.SetPixelMode();
         QCOMPARE(map.Width(), double(std::max(width, 0)));
     }

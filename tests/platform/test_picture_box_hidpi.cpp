@@ -144,7 +144,7 @@ private slots:
         box->SetAutoRedraw(true);
         box->SetForeColor(kRed);
         box->Line(0, 49, 99, 0);
-        const QImage before = box->ScreenImage();
+        const QImage before = Snapshot(box->ScreenImage());
         box->SetDrawMode(DrawMode::Xor);
         box->SetForeColor(kYellow);
         box->SetDrawWidth(std::int16_t(width));

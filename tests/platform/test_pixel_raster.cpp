@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -177,13 +178,35 @@ private slots:
         QVERIFY(canvas.At(x2, y2) != kBlack);
         int lit = 0;
         for (int y = 0; y < Canvas::kHeight; ++y) {
-            int inRow = 0;
             for (int x = 0; x < Canvas::kWidth; ++x) {
-                inRow += canvas.At(x, y) != kBlack;
+                lit += canvas.At(x, y) != kBlack;
             }
-            lit += inRow;
         }
         QCOMPARE(lit, std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
+        // Walking the longer axis from end to end: one pixel at each step, beside
+        // the one of the step before.
+        const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+        const int from = steep ? std::min(y1, y2) : std::min(x1, x2);
+        const int to = steep ? std::max(y1, y2) : std::max(x1, x2);
+        const int across = steep ? Canvas::kWidth : Canvas::kHeight;
+        int previous = -1;
+        for (int along = from; along <= to; ++along) {
+            int count = 0;
+            int at = -1;
+            for (int other = 0; other < across; ++other) {
+                const bool on =
+                    steep ? canvas.At(other, along) != kBlack : canvas.At(along, other) != kBlack;
+                if (on) {
+                    ++count;
+                    at = other;
+                }
+            }
+            QVERIFY2(count == 1,
+                     qPrintable(QStringLiteral("%1 pixels at step %2").arg(count).arg(along)));
+            QVERIFY2(previous < 0 || std::abs(at - previous) <= 1,
+                     qPrintable(QStringLiteral("a gap before step %1").arg(along)));
+            previous = at;
+        }
     }
 };
 

@@ -115,8 +115,8 @@ void TestHostileGeometry::degeneratePlotArea() {
 
     Click(*form, MenuItem::GridOnOff);
     Click(*form, MenuItem::Plot);
-    const QImage screen = picture.ScreenImage();
-    const QImage persistent = picture.PersistentImage();
+    const QImage screen = picture.ScreenImage().copy();
+    const QImage persistent = picture.PersistentImage().copy();
     Press(picture, QPointF(0, 0));
     QVERIFY2(IsCaption(form->Caption()), form->Caption().c_str());
     Drag(picture, QPointF(size.width() / 2.0, size.height() / 2.0));
@@ -165,7 +165,7 @@ void TestHostileGeometry::veryWidePlotArea() {
     QVERIFY(Contains(persistent.copy(0, 0, 10, 300), Green));
 
     Click(*form, MenuItem::GridOnOff);
-    const QImage screen = picture.ScreenImage();
+    const QImage screen = picture.ScreenImage().copy();
     // The grid's vertical lines stand at every quarter of the width.
     for (const int column : {1000, 2000, 3000}) {
         const QImage strip = screen.copy(column - 2, 0, 5, 300);
@@ -173,7 +173,7 @@ void TestHostileGeometry::veryWidePlotArea() {
                  qPrintable(QStringLiteral("no grid at %1").arg(column)));
     }
 
-    const QImage persistentBefore = picture.PersistentImage();
+    const QImage persistentBefore = picture.PersistentImage().copy();
     Press(picture, QPointF(5, 150));
     QPointF at;
     for (int x = 0; x <= 4100; x += 97) {
@@ -221,8 +221,8 @@ void TestHostileGeometry::releaseWithoutMove() {
         Click(*form, MenuItem::Plot);
         Click(*form, MenuItem::GridOnOff);
     }
-    const QImage screen = picture.ScreenImage();
-    const QImage persistent = picture.PersistentImage();
+    const QImage screen = picture.ScreenImage().copy();
+    const QImage persistent = picture.PersistentImage().copy();
 
     const QPointF at(size.width() / 2.0, size.height() / 2.0);
     Press(picture, at);
@@ -249,8 +249,8 @@ void TestHostileGeometry::moveBurst() {
     QVERIFY(form);
     PictureBox& picture = form->Picture1();
     Click(*form, MenuItem::Plot);
-    const QImage screen = picture.ScreenImage();
-    const QImage persistent = picture.PersistentImage();
+    const QImage screen = picture.ScreenImage().copy();
+    const QImage persistent = picture.PersistentImage().copy();
     const int width = picture.width();
     const int height = picture.height();
 

@@ -87,7 +87,9 @@ inline bool Contains(const QImage& image, QRgb colour) {
                 .isEmpty();
 }
 
-// Empty when equal; otherwise where they first differ.
+// Empty when equal; otherwise where they first differ. A picture of before to
+// compare with is a copy() of the layer: a copy that shared the layer's pixels
+// would change along with it.
 inline QString FirstDifference(const QImage& now, const QImage& before, const char* what) {
     if (now.size() != before.size()) {
         return QStringLiteral("%1 image changed size from %2x%3 to %4x%5")

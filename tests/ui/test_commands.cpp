@@ -1,9 +1,10 @@
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 
 #include "form_rig.h"
-#include "model/scale_to_curves.h"
+#include "model/curves.h"
 
 using namespace kurvix;
 using namespace kurvix::testing;
@@ -57,14 +58,23 @@ private slots:
         QCOMPARE(j.CountOf("form.Cls"), 0);
 
         // 451 pixel columns: 451 segments of curve 1, 450 of curve 2, and the scale
-        // found from the same steps.
+        // found from the same steps: curve 1 at x = 0, then the two visible curves
+        // at every inner step, worked out here from the curve functions.
         QCOMPARE(rig.picture.CountOf(SurfaceCall::LineTo), 451 + 450);
-        const YRange range = FindYRange(rig.state, 0.0, 4.0, 451);
+        double top = Curve1(0.0);
+        double bottom = top;
+        for (int k = 1; k <= 2; ++k) {
+            for (int i = 1; i < 451; ++i) {
+                const double y = CurveValue(k, 4.0 / 451.0 * i);
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+        }
         const SurfaceRecord scale = rig.picture.CallsOf(SurfaceCall::Scale).at(0);
         QCOMPARE(scale.a, 0.0);
-        QCOMPARE(scale.b, range.top);
+        QCOMPARE(scale.b, top);
         QCOMPARE(scale.c, 4.0);
-        QCOMPARE(scale.d, range.bottom);
+        QCOMPARE(scale.d, bottom);
         QCOMPARE(rig.form.prints.size(), std::size_t{5 + 6 + 12 + 2});
     }
 

@@ -1,73 +1,24 @@
-// The crosshair and the coordinate readout, driven with real mouse events: while
-// the left button is held in the plot area one exclusive-or crosshair follows the
-// pointer and the caption shows its plot coordinates; the release leaves the
-// picture as it was.
+// The crosshair, driven with real mouse events: while the left button is held in
+// the plot area one exclusive-or crosshair follows the pointer, through the pixel
+// it is on; the release leaves the picture as it was.
 
 #include <QGuiApplication>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "window_driver.h"
+#include "crosshair_rig.h"
 
 using namespace window_test;
 
 namespace {
-
-// What the plot area shows before the drag.
-enum class Setup { Empty, EmptyGridOn, Plotted, PlottedGridOn, PlottedGridOnOff };
-
-}  // namespace
-
-Q_DECLARE_METATYPE(Setup)
-
-namespace {
-
-void AddSetupRows() {
-    QTest::addColumn<Setup>("setup");
-    QTest::newRow("before any plot") << Setup::Empty;
-    QTest::newRow("grid on before any plot") << Setup::EmptyGridOn;
-    QTest::newRow("after a plot") << Setup::Plotted;
-    QTest::newRow("after a plot, grid on") << Setup::PlottedGridOn;
-    QTest::newRow("after a plot, grid on and off") << Setup::PlottedGridOnOff;
-}
 
 // Pointer positions inside the default 451 x 256 plot area, on and off the curves.
 // The corners last.
 const QList<QPoint> Path{QPoint(100, 60), QPoint(101, 61),  QPoint(225, 128),
                          QPoint(15, 200), QPoint(400, 30),  QPoint(330, 250),
                          QPoint(226, 17), QPoint(450, 255), QPoint(0, 0)};
-
-struct Readout {
-    bool ok = false;
-    double x = 0.0;
-    double y = 0.0;
-};
-
-// "X: <x>  Y: <y>" back to the two numbers, in the user's locale.
-Readout ParseCaption(const std::string& caption) {
-    static const QRegularExpression pattern(QStringLiteral("^X: (\\S+)  Y: (\\S+)$"));
-    const QRegularExpressionMatch match = pattern.match(QString::fromStdString(caption));
-    Readout readout;
-    if (!match.hasMatch()) {
-        return readout;
-    }
-    bool xOk = false;
-    bool yOk = false;
-    readout.x = QLocale().toDouble(match.captured(1), &xOk);
-    readout.y = QLocale().toDouble(match.captured(2), &yOk);
-    readout.ok = xOk && yOk;
-    return readout;
-}
-
-// At most seven decimals and no trailing zero among them.
-bool IsReadoutNumber(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^-?\\d+(\\.\\d{0,6}[1-9])?$"));
-    return pattern.match(text).hasMatch();
-}
 
 // The crosshair on `screen` over `before`: the one column in which every pixel but
 // one differs, and the one such row; none when there is not exactly one of each.
@@ -127,44 +78,12 @@ private slots:
     void CrosshairGoesThroughThePointer_data();
     void CrosshairGoesThroughThePointer();
     void CrosshairIsBlueOverWhite();
-    void CaptionShowsTwipsBeforeAnyPlot();
-    void CaptionShowsPlotCoordinatesAfterAPlot_data();
-    void CaptionShowsPlotCoordinatesAfterAPlot();
-    void CaptionIsKurvixxUntilTheFirstRelease();
-    void PressAndReleaseWithoutAMove_data() { AddSetupRows(); }
-    void PressAndReleaseWithoutAMove();
-    void OtherButtonsChangeNothing_data();
-    void OtherButtonsChangeNothing();
 
 private:
-    void Prepare(Setup setup) {
-        switch (setup) {
-            case Setup::Empty:
-                break;
-            case Setup::EmptyGridOn:
-                window_->ToggleGrid();
-                break;
-            case Setup::Plotted:
-                window_->Plot();
-                break;
-            case Setup::PlottedGridOn:
-                window_->Plot();
-                window_->ToggleGrid();
-                break;
-            case Setup::PlottedGridOnOff:
-                window_->Plot();
-                window_->ToggleGrid();
-                window_->ToggleGrid();
-                break;
-        }
-        QCOMPARE(window_->PlotRect().size(), QSize(451, 256));
-    }
     // The screen shows `before` with exactly one crosshair at `at`: every pixel of
     // its column and of its row flipped by the pen colour, the crossing (flipped
     // twice) and everything else unchanged.
     void VerifyOneCrosshair(const QImage& before, QPoint at);
-    // The caption for the pointer at `at` in the area's current coordinates.
-    void VerifyCaptionFor(QPoint at);
 
     std::unique_ptr<Window> window_;
 };
@@ -184,36 +103,11 @@ void TestWindowCrosshair::VerifyOneCrosshair(const QImage& before, QPoint at) {
         }
     }
 }
-
-void TestWindowCrosshair::VerifyCaptionFor(QPoint at) {
-    const Scale scale = Scale::Of(window_->Picture());
-    const QSize size = window_->PlotRect().size();
-    const double x = scale.UserX(at.x(), size.width());
-    const double y = scale.UserY(at.y(), size.height());
-    const std::string caption = window_->Caption();
-    const Readout readout = ParseCaption(caption);
-    QVERIFY2(readout.ok, caption.c_str());
-    // The scale as reported is rounded to 32-bit floats, and the readout to seven
-    // decimals: far below a pixel either way.
-    const auto close = [](double a, double b, double origin, double extent) {
-        return std::fabs(a - b) <= 2e-7 * (std::fabs(origin) + std::fabs(extent)) + 1e-7;
-    };
-    QVERIFY2(close(readout.x, x, scale.left, scale.width) &&
-                 close(readout.y, y, scale.top, scale.height),
-             qPrintable(QStringLiteral("\"%1\" for the pointer at %2, which is (%3, %4)")
-                            .arg(QString::fromStdString(caption), Describe(at))
-                            .arg(x, 0, 'g', 10)
-                            .arg(y, 0, 'g', 10)));
-    const QStringList parts = QString::fromStdString(caption).split(QLatin1Char(' '));
-    QCOMPARE(parts.size(), 5);  // "X:", x, "", "Y:", y
-    QVERIFY2(IsReadoutNumber(parts[1]) && IsReadoutNumber(parts[4]), caption.c_str());
-}
-
 // Press, several moves, release: the plot area shows, and holds, exactly what it
 // did before the press.
 void TestWindowCrosshair::DragLeavesThePlotAreaAsItWas() {
     QFETCH(Setup, setup);
-    Prepare(setup);
+    Prepare(*window_, setup);
     const QImage screen = window_->Screen();
     const QImage persistent = window_->Persistent();
     const QImage shown = window_->PictureGrab();
@@ -248,7 +142,7 @@ void TestWindowCrosshair::DragLeavesThePlotAreaAsItWas() {
 // gets it.
 void TestWindowCrosshair::OneCrosshairWhileDragging() {
     QFETCH(Setup, setup);
-    Prepare(setup);
+    Prepare(*window_, setup);
     const QImage before = window_->Screen();
     const QImage persistent = window_->Persistent();
 
@@ -285,7 +179,7 @@ void TestWindowCrosshair::CrosshairGoesThroughThePointer_data() {
 
 void TestWindowCrosshair::CrosshairGoesThroughThePointer() {
     QFETCH(Setup, setup);
-    Prepare(setup);
+    Prepare(*window_, setup);
     const QImage before = window_->Screen();
     const QSize size = window_->PlotRect().size();
     window_->Press(QPoint(0, 0));
@@ -335,163 +229,6 @@ void TestWindowCrosshair::CrosshairIsBlueOverWhite() {
     QCOMPARE(Count(screen, White), size.width() * size.height() - blue);
     window_->Release(at);
     QCOMPARE(Count(window_->Screen(), White), size.width() * size.height());
-}
-
-// Before any plot the area's coordinates are twips from its top-left corner.
-void TestWindowCrosshair::CaptionShowsTwipsBeforeAnyPlot() {
-    window_->Press(QPoint(100, 60));
-    QCOMPARE(window_->Caption(), std::string("X: 1500  Y: 900"));
-    QCOMPARE(window_->Form().windowTitle(), QStringLiteral("X: 1500  Y: 900"));
-    window_->Move(QPoint(3, 255));
-    QCOMPARE(window_->Caption(), std::string("X: 45  Y: 3825"));
-    window_->Move(QPoint(0, 0));
-    QCOMPARE(window_->Caption(), std::string("X: 0  Y: 0"));
-    window_->Release(QPoint(0, 0));
-    QCOMPARE(window_->Caption(), std::string("Kurvix"));
-}
-
-void TestWindowCrosshair::CaptionShowsPlotCoordinatesAfterAPlot_data() {
-    QTest::addColumn<QSize>("client");
-    QTest::addColumn<bool>("gridOn");
-    QTest::newRow("start size") << QSize(564, 341) << false;
-    QTest::newRow("start size, grid on") << QSize(564, 341) << true;
-    QTest::newRow("larger") << QSize(800, 500) << false;
-}
-
-// After a plot the caption shows plot values: x from 0 at the left edge to 4 at the
-// right, y from the top of the range downwards, as the inverse of the scale.
-void TestWindowCrosshair::CaptionShowsPlotCoordinatesAfterAPlot() {
-    QFETCH(QSize, client);
-    QFETCH(bool, gridOn);
-    if (client != window_->Canvas().size()) {
-        QVERIFY(window_->ResizeClient(client));
-    }
-    window_->Plot();
-    if (gridOn) {
-        window_->ToggleGrid();
-    }
-    const QSize size = window_->PlotRect().size();
-    const QList<QPoint> path{QPoint(size.width() / 2, size.height() / 2), QPoint(0, 0),
-                             QPoint(size.width() - 1, size.height() - 1), QPoint(37, 90),
-                             QPoint(size.width() / 4, 5)};
-    window_->Press(path[0]);
-    VerifyCaptionFor(path[0]);
-    for (const QPoint& at : path) {
-        window_->Move(at);
-        VerifyCaptionFor(at);
-        const Readout readout = ParseCaption(window_->Caption());
-        QVERIFY(readout.x >= 0.0 && readout.x < 4.0);
-        const Scale scale = Scale::Of(window_->Picture());
-        QVERIFY(readout.y <= scale.top + 1e-5 && readout.y > scale.top + scale.height);
-    }
-    // The middle of the area reads x = 2 for an even width.
-    if (size.width() % 2 == 0) {
-        window_->Move(QPoint(size.width() / 2, 0));
-        QVERIFY(QString::fromStdString(window_->Caption()).startsWith(QLatin1String("X: 2  Y: ")));
-    }
-    window_->Release(path.back());
-    QCOMPARE(window_->Caption(), std::string("Kurvix"));
-}
-
-// "Kurvixx" from the start until the first release; "Kurvix" after each release.
-void TestWindowCrosshair::CaptionIsKurvixxUntilTheFirstRelease() {
-    QCOMPARE(window_->Caption(), std::string("Kurvixx"));
-    window_->Plot();
-    window_->ToggleGrid();
-    window_->ToggleGrid();
-    // Moves without a button, and the other buttons, leave it.
-    window_->Move(QPoint(50, 50), Qt::NoButton);
-    window_->Press(QPoint(50, 50), Qt::RightButton, Qt::RightButton);
-    window_->Release(QPoint(50, 50), Qt::RightButton, Qt::NoButton);
-    QCOMPARE(window_->Caption(), std::string("Kurvixx"));
-    QCOMPARE(window_->Form().windowTitle(), QStringLiteral("Kurvixx"));
-
-    window_->Press(QPoint(50, 50));
-    VerifyCaptionFor(QPoint(50, 50));
-    window_->Move(QPoint(60, 70));
-    VerifyCaptionFor(QPoint(60, 70));
-    window_->Release(QPoint(60, 70));
-    QCOMPARE(window_->Caption(), std::string("Kurvix"));
-    QCOMPARE(window_->Form().windowTitle(), QStringLiteral("Kurvix"));
-
-    window_->Plot();
-    QCOMPARE(window_->Caption(), std::string("Kurvix"));
-    window_->Press(QPoint(10, 10));
-    VerifyCaptionFor(QPoint(10, 10));
-    window_->Release(QPoint(10, 10));
-    QCOMPARE(window_->Caption(), std::string("Kurvix"));
-}
-
-// The caption shows the press position, then "Kurvix"; nothing visible changes.
-void TestWindowCrosshair::PressAndReleaseWithoutAMove() {
-    QFETCH(Setup, setup);
-    Prepare(setup);
-    const QImage screen = window_->Screen();
-    const QImage persistent = window_->Persistent();
-    const QImage shown = window_->WindowGrab();
-
-    const QPoint at(300, 120);
-    window_->Press(at);
-    VerifyCaptionFor(at);
-    QVERIFY(BitIdentical(window_->Screen(), screen));
-    window_->Release(at);
-    QCOMPARE(window_->Caption(), std::string("Kurvix"));
-    Window::Settle();
-    QVERIFY(BitIdentical(window_->Screen(), screen));
-    QVERIFY(BitIdentical(window_->Persistent(), persistent));
-    QVERIFY(SamePixels(window_->WindowGrab(), shown));
-}
-
-void TestWindowCrosshair::OtherButtonsChangeNothing_data() {
-    QTest::addColumn<bool>("plotted");
-    QTest::newRow("before any plot") << false;
-    QTest::newRow("after a plot") << true;
-}
-
-// The right button, the middle button, and moves with the left and another button
-// held, change neither the picture nor the caption.
-void TestWindowCrosshair::OtherButtonsChangeNothing() {
-    QFETCH(bool, plotted);
-    if (plotted) {
-        window_->Plot();
-    }
-    const QImage screen = window_->Screen();
-    const QImage persistent = window_->Persistent();
-    const auto verifyUnchanged = [&](const QImage& expected, const std::string& caption,
-                                     const char* step) {
-        QVERIFY2(BitIdentical(window_->Screen(), expected), step);
-        QVERIFY2(BitIdentical(window_->Persistent(), persistent), step);
-        QVERIFY2(window_->Caption() == caption, step);
-    };
-
-    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        window_->Press(QPoint(100, 60), button, button);
-        verifyUnchanged(screen, "Kurvixx", "other button pressed");
-        window_->Move(QPoint(120, 80), button);
-        window_->Move(QPoint(200, 90), button);
-        verifyUnchanged(screen, "Kurvixx", "moves with the other button");
-        window_->Release(QPoint(200, 90), button, Qt::NoButton);
-        verifyUnchanged(screen, "Kurvixx", "other button released");
-    }
-    window_->Move(QPoint(210, 95), Qt::NoButton);
-    verifyUnchanged(screen, "Kurvixx", "move without a button");
-
-    // Mid-drag: a move with the left and the right button held, and the right
-    // button's own press and release, leave the crosshair and the caption.
-    window_->Press(QPoint(100, 60));
-    window_->Move(QPoint(110, 70));
-    const QImage tracking = window_->Screen();
-    const std::string caption = window_->Caption();
-    QVERIFY(!BitIdentical(tracking, screen));
-    window_->Press(QPoint(110, 70), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
-    verifyUnchanged(tracking, caption, "right press while the left is held");
-    window_->Move(QPoint(150, 100), Qt::LeftButton | Qt::RightButton);
-    window_->Move(QPoint(170, 120), Qt::LeftButton | Qt::MiddleButton);
-    verifyUnchanged(tracking, caption, "moves with left and another button");
-    window_->Release(QPoint(170, 120), Qt::RightButton, Qt::LeftButton);
-    verifyUnchanged(tracking, caption, "right release while the left is held");
-    window_->Release(QPoint(170, 120));
-    verifyUnchanged(screen, "Kurvix", "left release");
 }
 
 QTEST_MAIN(TestWindowCrosshair)

@@ -227,6 +227,8 @@ public:
         return Show();
     }
 
+    // The layers as copies with pixels of their own, to compare with what the area
+    // shows later.
     QImage Screen() { return Picture().ScreenImage().copy(); }
     QImage Persistent() { return Picture().PersistentImage().copy(); }
     QImage PictureGrab() { return Picture().grab().toImage(); }
@@ -259,5 +261,28 @@ private:
 
     std::unique_ptr<kurvix::Form1> form_;
 };
+
+// The client area the window starts with, in pixels.
+constexpr QSize StartClient(564, 341);
+
+// Client sizes to plot at: the start size and two others.
+inline void AddClientSizeRows() {
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("start size") << StartClient;
+    QTest::newRow("larger") << QSize(760, 470);
+    QTest::newRow("smaller, squarer") << QSize(400, 330);
+}
+
+// Resizes the window to the client size unless it keeps the start size.
+inline void UseClientSize(Window& window, QSize client) {
+    if (client != StartClient) {
+        QVERIFY(window.ResizeClient(client));
+    }
+    QCOMPARE(window.Canvas().size(), client);
+}
+
+inline bool AllOf(const QImage& image, QRgb colour) {
+    return !image.isNull() && Count(image, colour) == image.width() * image.height();
+}
 
 }  // namespace window_test
