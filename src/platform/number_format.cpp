@@ -1,6 +1,7 @@
 #include "platform/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -73,7 +74,7 @@ int ExactDecimalsOf(double magnitude, int wanted) {
 // How the locale writes a number's digits, mark and sign, in UTF-8.
 struct NumberScript {
     bool latinDigits = true;
-    std::string digits[10];  // when not the Latin ones
+    std::array<std::string, 10> digits;  // when not the Latin ones
     std::string decimalMark;
     std::string minus;
 };
@@ -84,9 +85,10 @@ struct NumberScript {
 // mark), as readers and other programs take it.
 NumberScript ScriptOf(const QLocale& locale) {
     NumberScript script;
-    const QList<uint> zero = locale.zeroDigit().toUcs4();
     script.decimalMark = locale.decimalPoint().toStdString();
-    if (zero.size() != 1 || zero.front() == U'0') {
+    const QString zeroDigit = locale.zeroDigit();
+    const QList<uint> zero = zeroDigit == QLatin1Char('0') ? QList<uint>{} : zeroDigit.toUcs4();
+    if (zero.size() != 1) {
         script.minus.assign(1, '-');
         return script;
     }
@@ -106,7 +108,7 @@ void AppendDigits(std::string& text, std::string_view digits, const NumberScript
         return;
     }
     for (const char digit : digits) {
-        text += script.digits[digit - '0'];
+        text += script.digits[static_cast<std::size_t>(digit - '0')];
     }
 }
 
