@@ -1,10 +1,12 @@
 #include "platform/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace kurvix {
@@ -69,6 +71,47 @@ int ExactDecimalsOf(double magnitude, int wanted) {
     return std::clamp(MantissaBits - exponent, wanted, ExactDecimals);
 }
 
+// How the locale writes a number's digits, mark and sign, in UTF-8.
+struct NumberScript {
+    bool latinDigits = true;
+    std::array<std::string, 10> digits;  // when not the Latin ones
+    std::string decimalMark;
+    std::string minus;
+};
+
+// The locale's own digits with its own decimal mark and minus sign, so that a
+// number is written wholly in one script. Where those digits are the Latin ones
+// the minus stays the ASCII '-' (the locale's may be U+2212 or carry a direction
+// mark), as readers and other programs take it.
+NumberScript ScriptOf(const QLocale& locale) {
+    NumberScript script;
+    script.decimalMark = locale.decimalPoint().toStdString();
+    const QString zeroDigit = locale.zeroDigit();
+    const QList<uint> zero = zeroDigit == QLatin1Char('0') ? QList<uint>{} : zeroDigit.toUcs4();
+    if (zero.size() != 1) {
+        script.minus.assign(1, '-');
+        return script;
+    }
+    script.latinDigits = false;
+    for (char32_t d = 0; d < 10; ++d) {
+        const char32_t digit = static_cast<char32_t>(zero.front()) + d;
+        script.digits[d] = QString::fromUcs4(&digit, 1).toStdString();
+    }
+    script.minus = locale.negativeSign().toStdString();
+    return script;
+}
+
+// ASCII digits in the script's digits.
+void AppendDigits(std::string& text, std::string_view digits, const NumberScript& script) {
+    if (script.latinDigits) {
+        text += digits;
+        return;
+    }
+    for (const char digit : digits) {
+        text += script.digits[static_cast<std::size_t>(digit - '0')];
+    }
+}
+
 }  // namespace
 
 std::string FormatNumber(double value, std::string_view pattern, const QLocale& locale) {
@@ -111,22 +154,23 @@ std::string FormatNumber(double value, std::string_view pattern, const QLocale& 
         integerDigits.clear();
     }
 
+    const NumberScript script = ScriptOf(locale);
     std::string text;
     if (value < 0.0 && !allZero) {
-        text += '-';
+        text += script.minus;
     }
     const auto padding = static_cast<std::size_t>(digits.minIntegerDigits);
     if (integerDigits.size() < padding) {
-        text.append(padding - integerDigits.size(), '0');
+        integerDigits.insert(0, padding - integerDigits.size(), '0');
     }
-    text += integerDigits;
+    AppendDigits(text, integerDigits, script);
     if (!decimalDigits.empty()) {
-        text += locale.decimalPoint().toStdString();
-        text += decimalDigits;
+        text += script.decimalMark;
+        AppendDigits(text, decimalDigits, script);
     }
     if (text.empty()) {
         // Only a pattern without any '0' can leave nothing to show.
-        return std::string(1, '0');
+        AppendDigits(text, "0", script);
     }
     return text;
 }

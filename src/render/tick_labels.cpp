@@ -1,5 +1,6 @@
 #include "render/tick_labels.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kurvix {
@@ -32,29 +33,38 @@ void DrawXLabels(PlotContext& context) {
     }
 }
 
+// The text of y label j, counted from the top edge, for the current scale.
+std::string YLabelText(const PlotContext& context, int intervals, int j) {
+    const PlotSurface& picture = context.picture;
+    const float step = picture.ScaleHeight() / static_cast<float>(intervals);
+    const float value = picture.ScaleTop() + step * static_cast<float>(j);
+    return context.form.Format(static_cast<double>(value), LabelPattern);
+}
+
+// Where a y label this wide starts: it ends one "." left of the plot area.
+double YLabelX(const PlotContext& context, double width) {
+    return static_cast<double>(context.picture.Left()) - width -
+           static_cast<double>(context.form.TextWidth("."));
+}
+
 void DrawYLabels(PlotContext& context) {
     PlotState& state = context.state;
     const PlotSurface& picture = context.picture;
     WindowText& form = context.form;
 
     const int intervals = state.YDivisions - 1;
-    const float step = picture.ScaleHeight() / static_cast<float>(intervals);
-    const float start = picture.ScaleTop();
     const double positionStep = static_cast<double>(picture.Height()) / intervals;
-    const double left = picture.Left();
     const double top = picture.Top();
     const double halfLine = static_cast<double>(form.TextHeight("0")) * 0.5;
-    const double gap = form.TextWidth(".");
 
     for (int j = 0; j <= intervals; ++j) {
-        const float value = start + step * static_cast<float>(j);
-        const std::string text = form.Format(static_cast<double>(value), LabelPattern);
+        const std::string text = YLabelText(context, intervals, j);
         const float width = form.TextWidth(text);
         // The y title is placed left of the widest label ever printed.
         if (width > state.MaxYLabelWidth) {
             state.MaxYLabelWidth = width;
         }
-        form.SetCurrentX(static_cast<float>(left - static_cast<double>(width) - gap));
+        form.SetCurrentX(static_cast<float>(YLabelX(context, width)));
         form.SetCurrentY(static_cast<float>(top + positionStep * j - halfLine));
         form.Print(text);
     }
@@ -70,6 +80,19 @@ void DrawTickLabels(PlotContext& context) {
     if (context.state.YDivisions >= 2) {
         DrawYLabels(context);
     }
+}
+
+double YLabelsLeft(const PlotContext& context) {
+    const int intervals = context.state.YDivisions - 1;
+    if (intervals < 1) {
+        return context.picture.Left();
+    }
+    double widest = 0.0;
+    for (int j = 0; j <= intervals; ++j) {
+        widest = std::max(
+            widest, static_cast<double>(context.form.TextWidth(YLabelText(context, intervals, j))));
+    }
+    return YLabelX(context, widest);
 }
 
 }  // namespace kurvix

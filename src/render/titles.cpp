@@ -1,7 +1,10 @@
 #include "render/titles.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
+
+#include "render/tick_labels.h"
 
 namespace kurvix {
 
@@ -39,6 +42,13 @@ void ForEachCharacter(std::string_view text, Visit visit) {
     }
 }
 
+// Where a text this wide starts when it would start at `wanted`: moved left so
+// that it ends at the client area's right edge, then right so that it starts at
+// its left edge. A text wider than the client area starts at the left edge.
+double InsideAcross(double wanted, double width, double clientWidth) {
+    return std::max(std::min(wanted, clientWidth - width), 0.0);
+}
+
 }  // namespace
 
 void DrawTitles(PlotContext& context) {
@@ -50,40 +60,62 @@ void DrawTitles(PlotContext& context) {
     const double top = picture.Top();
     const double width = picture.Width();
     const double height = picture.Height();
-
-    const double columnX = (left - static_cast<double>(state.MaxYLabelWidth) * 1.5) / 2.0;
-    const double xTitleX = (width - static_cast<double>(form.TextWidth(state.XTitle))) / 2.0 + left;
-    const double xTitleY = top + height + static_cast<double>(form.TextHeight("0")) * 1.5;
+    const double clientWidth = form.ScaleWidth();
+    const double clientHeight = form.ScaleHeight();
 
     const std::string_view yTitle = state.YTitle;
     double columnHeight = 0.0;
+    double widestCharacter = 0.0;
     ForEachCharacter(yTitle, [&](std::string_view ch) {
         columnHeight += static_cast<double>(form.TextHeight(ch));
+        widestCharacter = std::max(widestCharacter, static_cast<double>(form.TextWidth(ch)));
     });
 
+    // The column's centre line, from the widest y label ever printed. That width
+    // only grows, so after a larger window it may lie far left of this one. The
+    // column is therefore kept clear of the y labels printed now (its right edge
+    // at most at the widest one's left) and inside the window (cx >= 0 and no
+    // character left of the edge). The labels never move; in a margin too narrow
+    // for both, the window's edge wins and the column stands over the labels.
+    const double xWidth = form.TextWidth("X");
+    const double columnX = (left - static_cast<double>(state.MaxYLabelWidth) * 1.5) / 2.0;
+    const double halfWidest = widestCharacter / 2.0;
+    const double columnCentre =
+        std::max(std::min(columnX + xWidth, YLabelsLeft(context) - halfWidest),
+                 std::max(xWidth, halfWidest));
+
+    // Centred on the window's outer height, raised by a tenth of the client
+    // height; moved up to end at the client area's bottom where it would reach
+    // past it, and down to its top edge, so that a column taller than the client
+    // area shows its first characters.
+    const double columnTop =
+        (static_cast<double>(form.Height()) - columnHeight) / 2.0 - clientHeight * 0.1;
+    form.SetCurrentY(
+        static_cast<float>(std::max(std::min(columnTop, clientHeight - columnHeight), 0.0)));
     // Print moves down one line each time, which stacks the characters.
-    form.SetCurrentY(static_cast<float>((static_cast<double>(form.Height()) - columnHeight) / 2.0 -
-                                        static_cast<double>(form.ScaleHeight()) * 0.1));
-    const double columnCentre = columnX + static_cast<double>(form.TextWidth("X"));
     ForEachCharacter(yTitle, [&](std::string_view ch) {
         form.SetCurrentX(
             static_cast<float>(columnCentre - static_cast<double>(form.TextWidth(ch)) / 2.0));
         form.Print(ch);
     });
 
-    form.SetCurrentX(static_cast<float>(xTitleX));
-    form.SetCurrentY(static_cast<float>(xTitleY));
+    const double xTitleWidth = form.TextWidth(state.XTitle);
+    form.SetCurrentX(static_cast<float>(
+        InsideAcross((width - xTitleWidth) / 2.0 + left, xTitleWidth, clientWidth)));
+    form.SetCurrentY(
+        static_cast<float>(top + height + static_cast<double>(form.TextHeight("0")) * 1.5));
     form.Print(state.XTitle);
 
     const float fontSize = form.FontSize();
     form.SetFontSize(fontSize * 1.5f);
-    form.SetCurrentX(static_cast<float>((static_cast<double>(form.Width()) -
-                                         static_cast<double>(form.TextWidth(state.GraphTitle))) /
-                                        2.0));
+    const double graphTitleWidth = form.TextWidth(state.GraphTitle);
+    form.SetCurrentX(
+        static_cast<float>(InsideAcross((static_cast<double>(form.Width()) - graphTitleWidth) / 2.0,
+                                        graphTitleWidth, clientWidth)));
     // Half the width of "A" in the larger font, not a height: it keeps the title
-    // where it has always been.
-    form.SetCurrentY(
-        static_cast<float>(top / 2.0 - static_cast<double>(form.TextWidth("A")) * 0.5));
+    // where it has always been, except that it never starts above the window.
+    form.SetCurrentY(static_cast<float>(
+        std::max(top / 2.0 - static_cast<double>(form.TextWidth("A")) * 0.5, 0.0)));
     form.Print(state.GraphTitle);
     form.SetFontSize(fontSize);
 }

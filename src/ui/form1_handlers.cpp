@@ -81,17 +81,24 @@ void Form1Handlers::PlotCommand() {
     picture.SetScaleModePixels();
     // One x step per pixel column.
     const Count stepCount = StepCountFor(picture.ScaleWidth());
-    if (stepCount < 1 || !(picture.ScaleHeight() >= 1.0f)) {
-        // A plot area without width or height has nowhere to draw.
-        return;
-    }
+    // Without a pixel row there is nothing to draw into, but the columns still
+    // give the scale its x steps and the labels their values. Without a column
+    // there are no x steps, hence no scale to label; the titles need none.
+    const bool scaled = stepCount >= 1;
+    const bool drawable = scaled && picture.ScaleHeight() >= 1.0f;
 
     form.SetMousePointer(MousePointer::Hourglass);
-    ScaleToCurves(state, picture, state.XMin, state.XMax, stepCount);
-    PlotCurves(context_, state.XMin, state.XMax, stepCount);
-    DrawTickLabels(context_);
+    if (scaled) {
+        ScaleToCurves(state, picture, state.XMin, state.XMax, stepCount);
+    }
+    if (drawable) {
+        PlotCurves(context_, state.XMin, state.XMax, stepCount);
+    }
+    if (scaled) {
+        DrawTickLabels(context_);
+    }
     DrawTitles(context_);
-    if (GridIsOn()) {
+    if (drawable && GridIsOn()) {
         DrawGrid(context_);
     }
     form.SetMousePointer(MousePointer::Arrow);

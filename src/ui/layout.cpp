@@ -1,8 +1,5 @@
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <system_error>
 
 #include "ui/form1_handlers.h"
 
@@ -30,26 +27,13 @@ void LayoutForm(PlotContext& context) {
     }
 }
 
-namespace {
-
-// The double a reader takes the float for: 21.24f reads "21.24", not the
-// "21.2399998" its exact binary value would give with seven decimals.
-double AsWritten(float value) {
-    std::array<char, 64> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    double result = static_cast<double>(value);
-    if (written.ec == std::errc{}) {
-        std::from_chars(buffer.data(), written.ptr, result);
-    }
-    return result;
-}
-
-}  // namespace
-
 std::string CoordinateCaption(const WindowText& form, float x, float y) {
     constexpr const char* ReadoutPattern = "0.#######";
-    return "X: " + form.Format(AsWritten(x), ReadoutPattern) +
-           "  Y: " + form.Format(AsWritten(y), ReadoutPattern);
+    // Rounded once, from the position's exact binary value: going through its
+    // shortest decimal first would round twice, and a value just below a half
+    // in the eighth decimal would round up.
+    return "X: " + form.Format(static_cast<double>(x), ReadoutPattern) +
+           "  Y: " + form.Format(static_cast<double>(y), ReadoutPattern);
 }
 
 }  // namespace kurvix

@@ -17,6 +17,8 @@ private slots:
     void NonFiniteValuesGiveAWord_data();
     void NonFiniteValuesGiveAWord();
     void HugeValuesKeepEveryIntegerDigit();
+    void LabelsAsTheLocaleWritesThem_data();
+    void LabelsAsTheLocaleWritesThem();
 };
 
 void TestNumberFormat::Formats_data() {
@@ -68,15 +70,46 @@ void TestNumberFormat::Formats_data() {
         {"just below a half stays below", 1.005, "0.00", "1.00"},
         {"optional integer digit", 0.25, "#.00", ".25"},
     };
-    const char* const locales[] = {"C", "sv_SE", "de_DE"};
-    for (const char* locale : locales) {
-        const QString mark = QString::fromLatin1(locale) == QLatin1String("C") ? "." : ",";
+    // How each locale writes the digits, the decimal mark and the minus sign.
+    // Where the digits are Latin the minus is ASCII, whatever the locale's own
+    // sign (Swedish has U+2212, Moroccan Arabic a left-to-right mark before it);
+    // where they are not, the locale's own mark and sign go with them.
+    struct Script {
+        const char* locale;
+        const char* digits;
+        const char* mark;
+        const char* minus;
+    };
+    const Script scripts[] = {
+        {"C", "0123456789", ".", "-"},
+        {"sv_SE", "0123456789", ",", "-"},
+        {"de_DE", "0123456789", ",", "-"},
+        {"ar_MA", "0123456789", ",", "-"},
+        {"ar_EG", "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "\u066b",
+         "\u061c-"},
+        {"ar_SA", "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "\u066b",
+         "\u061c-"},
+        {"fa_IR", "\u06f0\u06f1\u06f2\u06f3\u06f4\u06f5\u06f6\u06f7\u06f8\u06f9", "\u066b",
+         "\u200e\u2212"},
+    };
+    for (const Script& script : scripts) {
+        const QString digits = QString::fromUtf8(script.digits);
         for (const Row& row : rows) {
-            QString expected = QString::fromLatin1(row.expected);
-            expected.replace('.', mark);
-            QTest::addRow("%s: %s", locale, row.name)
-                << QString::fromLatin1(locale) << row.value << QString::fromLatin1(row.pattern)
-                << expected;
+            QString expected;
+            for (const char c : std::string(row.expected)) {
+                if (c >= '0' && c <= '9') {
+                    expected += digits.at(c - '0');
+                } else if (c == '.') {
+                    expected += QString::fromUtf8(script.mark);
+                } else if (c == '-') {
+                    expected += QString::fromUtf8(script.minus);
+                } else {
+                    expected += QLatin1Char(c);
+                }
+            }
+            QTest::addRow("%s: %s", script.locale, row.name)
+                << QString::fromLatin1(script.locale) << row.value
+                << QString::fromLatin1(row.pattern) << expected;
         }
     }
 }
@@ -115,6 +148,30 @@ void TestNumberFormat::HugeValuesKeepEveryIntegerDigit() {
     QCOMPARE(text.substr(0, 4), std::string("-179"));
     QCOMPARE(text.size(), std::size_t{1 + 309});
     QVERIFY(text.find_first_not_of("0123456789", 1) == std::string::npos);
+}
+
+void TestNumberFormat::LabelsAsTheLocaleWritesThem_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("value");
+    for (const char* locale : {"ar_EG", "ar_SA", "fa_IR", "ar_MA", "de_DE", "hi_IN", "bn_BD"}) {
+        for (const double value : {0.0, 0.25, 1.999, 21.2405, -0.415, -1234567.25, 9876.5}) {
+            QTest::addRow("%s: %g", locale, value) << QString::fromLatin1(locale) << value;
+        }
+    }
+}
+
+// Two decimals as Qt writes them in the locale, without group separators: the
+// same digits and decimal mark; the same sign where the digits are not Latin.
+void TestNumberFormat::LabelsAsTheLocaleWritesThem() {
+    QFETCH(QString, locale);
+    QFETCH(double, value);
+    QLocale qlocale(locale);
+    qlocale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString expected = qlocale.toString(value, 'f', 2);
+    if (qlocale.zeroDigit() == QLatin1String("0")) {
+        expected.replace(qlocale.negativeSign(), QStringLiteral("-"));
+    }
+    QCOMPARE(QString::fromStdString(FormatNumber(value, "0.00", qlocale)), expected);
 }
 
 QTEST_APPLESS_MAIN(TestNumberFormat)

@@ -84,7 +84,8 @@ void TestHostileGeometry::degeneratePlotArea_data() {
 }
 
 // Plotta, the grid and a drag in a plot area with no width or height, or one pixel
-// of it, harm nothing: the window afterwards plots as one that never saw them.
+// of it, harm nothing, and print the labels and titles that have room: the
+// window afterwards plots as one that never saw them.
 void TestHostileGeometry::degeneratePlotArea() {
     QFETCH(QSize, size);
     const auto reference = ShownForm();
@@ -97,9 +98,12 @@ void TestHostileGeometry::degeneratePlotArea() {
     PictureBox& picture = form->Picture1();
 
     Click(*form, MenuItem::Plot);
-    if (size.width() >= 1 && size.height() >= 1) {
+    if (size.width() >= 1) {
+        // Pixel columns give the x steps, so the scale is found, also without rows.
         const QString problem = CheckScaleAfterPlot(*form);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    if (size.width() >= 1 && size.height() >= 1) {
         QCOMPARE(picture.PersistentImage().size(), size);
         const QString colours = FirstPixelFailing(
             picture.PersistentImage(), [](QRgb p) { return IsCurveColour(p); }, "persistent");
@@ -111,6 +115,13 @@ void TestHostileGeometry::degeneratePlotArea() {
         QVERIFY(std::isfinite(picture.ScaleLeft()) && std::isfinite(picture.ScaleTop()));
         QVERIFY(std::isfinite(picture.ScaleWidth()) && std::isfinite(picture.ScaleHeight()));
     }
+    // Around the area, what has room is printed: the 5 x and 6 y labels where there
+    // is a scale to label, and the 12 characters of the y title, the x title and
+    // the graph title always.
+    QCOMPARE(form->Canvas().EntryCount(),
+             size.width() >= 1 ? std::size_t{11 + 14} : std::size_t{14});
+    QVERIFY(Contains(form->Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32),
+                     kurvix::testing::Yellow));
     QCOMPARE(form->Caption(), std::string("Kurvixx"));
 
     Click(*form, MenuItem::GridOnOff);

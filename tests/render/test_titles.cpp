@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#include <algorithm>
+#include <vector>
+
+#include "render/tick_labels.h"
 #include "render/titles.h"
 #include "support/plot_rig.h"
 
@@ -8,12 +12,14 @@ using namespace kurvix::testing;
 
 namespace {
 
-// The plot area at (1000, 500), 4000 x 3000 twips, in a window 6000 x 5000 twips
-// outside with a client area 4400 high; the font at 10 pt; the widest y label so
-// far 400 twips.
+// The plot area at (1000, 500), 4000 x 3000 twips, scaled to y 1 .. 0 (its labels
+// "1.00" .. "0.00" are 350 wide and start at 1000 - 350 - 50 = 600), in a window
+// 6000 x 5000 twips outside with a client area 5900 x 4400; the font at 10 pt;
+// the widest y label so far 400 twips.
 struct TitleRig : PlotRig {
     TitleRig() {
         picture.Move(1000, 500, 4000, 3000);
+        picture.Scale(0.0, 1.0, 4.0, 0.0);
         form.outerWidth = 6000;
         form.outerHeight = 5000;
         form.clientWidth = 5900;
@@ -91,13 +97,14 @@ private slots:
     }
 
     // cx = (Left - MaxYLabelWidth * 1.5) / 2: 0.75 twips further left per twip of
-    // label width.
+    // label width, until cx reaches the window's left edge.
     void widerLabelsMoveTheColumnLeft_data() {
         QTest::addColumn<float>("labelWidth");
         QTest::addColumn<float>("columnX");  // where the "Y" (100 wide) is printed
-        QTest::newRow("no labels yet") << 0.0f << 550.0f;
+        QTest::newRow("as wide as the labels now") << 350.0f << 287.5f;
         QTest::newRow("400") << 400.0f << 250.0f;
-        QTest::newRow("1000") << 1000.0f << -200.0f;
+        QTest::newRow("600") << 600.0f << 100.0f;
+        QTest::newRow("1000, at the window's edge") << 1000.0f << 50.0f;
     }
     void widerLabelsMoveTheColumnLeft() {
         QFETCH(float, labelWidth);
@@ -106,6 +113,170 @@ private slots:
         rig.state.MaxYLabelWidth = labelWidth;
         DrawTitles(rig.context);
         QCOMPARE(rig.form.prints[0].x, columnX);
+    }
+
+    // The column sits where its formula puts it, moved right to the window's left
+    // edge (cx >= 0) and otherwise kept clear of the y labels now printed (here
+    // "1.00" .. "0.00", 350 wide, starting at Left - 400). Only a margin without
+    // room for both lets the labels and the column meet.
+    void columnBetweenWindowEdgeAndLabels_data() {
+        QTest::addColumn<float>("left");
+        QTest::addColumn<float>("labelWidth");
+        QTest::addColumn<float>("columnX");  // where the "Y" (100 wide) is printed
+        QTest::addColumn<bool>("room");
+        QTest::newRow("the formula's place") << 1000.0f << 400.0f << 250.0f << true;
+        // cx = (560 - 525) / 2 = 17.5 would reach 7.5 twips into the labels at 160.
+        QTest::newRow("left of the labels") << 560.0f << 350.0f << 60.0f << true;
+        QTest::newRow("remembered from a large window") << 1000.0f << 3000.0f << 50.0f << true;
+        QTest::newRow("remembered from a huge window") << 1000.0f << 1e7f << 50.0f << true;
+        QTest::newRow("no room for both") << 400.0f << 350.0f << 50.0f << false;
+        QTest::newRow("no margin") << 0.0f << 350.0f << 50.0f << false;
+    }
+    void columnBetweenWindowEdgeAndLabels() {
+        QFETCH(float, left);
+        QFETCH(float, labelWidth);
+        QFETCH(float, columnX);
+        QFETCH(bool, room);
+        TitleRig rig;
+        rig.picture.Move(left, 500, 4000, 3000);
+        rig.state.MaxYLabelWidth = labelWidth;
+        DrawTitles(rig.context);
+        QCOMPARE(rig.form.prints[0].x, columnX);
+        const float labelsLeft = left - 350.0f - 50.0f;
+        for (std::size_t k = 0; k < 12; ++k) {
+            const PrintRecord& line = rig.form.prints[k];
+            QVERIFY(line.x >= 0.0f);
+            if (room) {
+                QVERIFY2(line.x + rig.form.TextWidth(line.text) <= labelsLeft,
+                         qPrintable(QString("\"%1\" at %2").arg(Q(line.text)).arg(line.x)));
+            }
+        }
+    }
+
+    // Titles far wider than the window start at its left edge; one that fits but
+    // would reach past the right edge ends there.
+    void wideTitlesStayInTheWindow_data() {
+        QTest::addColumn<float>("left");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<float>("xTitleX");
+        QTest::addColumn<float>("graphTitleX");
+        // 60 characters: 6000 wide, 9000 at 15 pt; the client is 5900 wide.
+        QTest::newRow("wider than the window") << 1000.0f << QString(60, 'a') << 0.0f << 0.0f;
+        // 50: 5000 wide; centred under the area from 1800 it would end at 6300.
+        // At 15 pt 7500, wider than the window.
+        QTest::newRow("past the right edge") << 1800.0f << QString(50, 'a') << 900.0f << 0.0f;
+        // 30: 3000 wide, 4500 at 15 pt, centred on the outer width 6000: 750 .. 5250.
+        QTest::newRow("fits") << 1800.0f << QString(30, 'a') << 2300.0f << 750.0f;
+    }
+    void wideTitlesStayInTheWindow() {
+        QFETCH(float, left);
+        QFETCH(QString, title);
+        QFETCH(float, xTitleX);
+        QFETCH(float, graphTitleX);
+        TitleRig rig;
+        rig.picture.Move(left, 500, 4000, 3000);
+        rig.state.XTitle = title.toStdString();
+        rig.state.GraphTitle = title.toStdString();
+        DrawTitles(rig.context);
+        QCOMPARE(rig.form.prints[12].x, xTitleX);
+        QCOMPARE(rig.form.prints[13].x, graphTitleX);
+    }
+
+    // Windows far wider than high: the graph title is raised by half a large "A",
+    // more than half the room above the plot area, and the column is taller than
+    // the client area. Both start at its top edge.
+    void wideShortWindowKeepsTitlesBelowTheTop() {
+        TitleRig rig;
+        rig.form.outerWidth = 45000.0f;
+        rig.form.outerHeight = 3690.0f;
+        rig.form.clientWidth = 44880.0f;
+        rig.form.clientHeight = 3000.0f;
+        rig.picture.Move(6732, 300, 35904, 2250);
+        rig.form.SetFontSize(45000.0f / 800.0f);
+        DrawTitles(rig.context);
+        // A line is 1125 high: twelve of them do not fit in 3000.
+        QCOMPARE(rig.form.prints[0].y, 0.0f);
+        QCOMPARE(rig.form.prints[1].y, 1125.0f);
+        QCOMPARE(Q(rig.form.prints[13].text), QString("Graph's Rubrik"));
+        QCOMPARE(rig.form.prints[13].y, 0.0f);
+    }
+
+    // A column that fits in the client area but would reach below it ends at its
+    // bottom edge: the window's outer height counts the menu bar and the frame.
+    void columnEndsAtTheClientBottom() {
+        TitleRig rig;
+        rig.form.outerHeight = 4000.0f;
+        rig.form.clientHeight = 2500.0f;
+        // (4000 - 2400) / 2 - 250 = 550 would end at 2950.
+        DrawTitles(rig.context);
+        QCOMPARE(rig.form.prints[0].y, 100.0f);
+        QCOMPARE(rig.form.prints[11].y + 200.0f, 2500.0f);
+    }
+
+    // Windows of every shape, one after another as a user resizes, each laid out
+    // as the window does and plotted: every title starts inside the client area,
+    // the column and the x title end inside it where they fit, and the column
+    // keeps clear of the y labels where the margin holds both. The widest label
+    // is remembered from the largest window on.
+    void titlesStayInsideAfterAnySequence() {
+        struct Size {
+            float width;
+            float height;
+        };
+        const Size sizes[] = {{8460, 5115},  {45000, 30000}, {8460, 5115}, {4500, 3000},
+                              {45000, 3000}, {2250, 9000},   {900, 600},   {8460, 5115},
+                              {150, 90},     {8460, 5115}};
+        PlotRig rig;
+        for (const Size& size : sizes) {
+            rig.form.clientWidth = size.width;
+            rig.form.clientHeight = size.height;
+            rig.form.outerWidth = size.width + 120.0f;
+            rig.form.outerHeight = size.height + 690.0f;
+            rig.picture.Move(size.width * 0.15f, size.height * 0.1f, size.width * 0.8f,
+                             size.height * 0.75f);
+            rig.form.SetFontSize(rig.form.outerWidth / 800.0f);
+            rig.picture.Scale(0.0, 21.3, 4.0, -0.41);
+            rig.ClearRecords();
+            DrawTickLabels(rig.context);
+            DrawTitles(rig.context);
+            const QString where = QString("in %1 x %2").arg(size.width).arg(size.height);
+            QCOMPARE(rig.form.prints.size(), std::size_t{11 + 12 + 2});
+
+            float labelsLeft = rig.picture.Left();
+            for (std::size_t k = 5; k < 11; ++k) {
+                labelsLeft = std::min(labelsLeft, rig.form.prints[k].x);
+            }
+            const float lineHeight = rig.form.TextHeight("X");
+            const float fontSize = rig.form.FontSize();
+            const float xWidth = rig.form.TextWidth("X");
+            // The lowest the column may start and still end in the client area.
+            const float lowest = size.height - 12.0f * lineHeight;
+            for (std::size_t k = 11; k < rig.form.prints.size(); ++k) {
+                const PrintRecord& title = rig.form.prints[k];
+                const QString what = QString("\"%1\" at (%2, %3) %4")
+                                         .arg(Q(title.text))
+                                         .arg(title.x)
+                                         .arg(title.y)
+                                         .arg(where);
+                QVERIFY2(title.x >= 0.0f && title.y >= 0.0f, qPrintable(what));
+                rig.form.SetFontSize(title.fontSize);
+                const float right = title.x + rig.form.TextWidth(title.text);
+                const float width = rig.form.TextWidth(title.text);
+                rig.form.SetFontSize(fontSize);
+                if (k < 23) {
+                    if (labelsLeft >= 2.0f * xWidth) {
+                        QVERIFY2(right <= labelsLeft, qPrintable(what));
+                    }
+                    if (lowest >= 0.0f) {
+                        QVERIFY2(title.y <= lowest + lineHeight * static_cast<float>(k - 11),
+                                 qPrintable(what));
+                    }
+                } else if (width <= size.width) {
+                    QVERIFY2(right <= size.width, qPrintable(what));
+                }
+            }
+        }
+        QVERIFY(rig.state.MaxYLabelWidth > 2000.0f);
     }
 
     // One line per character, not per byte; a stray byte is a line of its own.

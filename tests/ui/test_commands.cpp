@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "form_rig.h"
@@ -94,22 +95,58 @@ private slots:
         }
     }
 
-    // A plot area without width or height: the scale mode is set and nothing else
-    // happens.
-    void noPlotArea_data() {
+    // A plot area without pixel rows still has its width: the scale is found
+    // from its columns and the labels and titles are printed around it (the y
+    // labels all on one line), but nothing is drawn into it, the grid neither.
+    void noPlotAreaHeight_data() {
+        QTest::addColumn<float>("pixelHeight");
+        QTest::newRow("no height") << 0.0f;
+        QTest::newRow("under a pixel high") << 0.5f;
+        QTest::newRow("negative height") << -1.0f;
+        QTest::newRow("height not a number") << std::numeric_limits<float>::quiet_NaN();
+    }
+    void noPlotAreaHeight() {
+        QFETCH(float, pixelHeight);
+        FormRig rig;
+        TurnGridOn(rig, true);
+        rig.ClearRecords();
+        rig.picture.ForcePixelSize(451.0f, pixelHeight);
+        rig.handlers.PlotCommand();
+
+        const Journal& j = rig.journal;
+        QVERIFY(j.entries.size() > 3);
+        QCOMPARE(Q(j.entries.front()), QString("picture.ScaleModePixels"));
+        QCOMPARE(Q(j.entries.at(1)), QString("form.Pointer 11"));
+        QCOMPARE(Q(j.entries.at(2)), QString("picture.Scale"));
+        QCOMPARE(Q(j.entries.back()), QString("form.Pointer 1"));
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::Scale), 1);
+        const YRange range = FindYRange(rig.state, 0.0, 4.0, 451);
+        const SurfaceRecord scale = rig.picture.CallsOf(SurfaceCall::Scale).at(0);
+        QCOMPARE(scale.b, range.top);
+        QCOMPARE(scale.d, range.bottom);
+        QVERIFY(std::isfinite(scale.b) && std::isfinite(scale.d) && scale.b > scale.d);
+
+        QCOMPARE(rig.picture.DrawingCount(), 0);
+        QCOMPARE(rig.form.prints.size(), std::size_t{5 + 6 + 12 + 2});
+        QCOMPARE(Q(rig.form.prints.front().text), QString("0.00"));
+        QCOMPARE(Q(rig.form.prints[4].text), QString("4.00"));
+        QCOMPARE(Q(rig.form.prints.back().text), QString("Graph's Rubrik"));
+        QVERIFY(rig.state.MaxYLabelWidth > 0.0f);
+        QCOMPARE(j.CountOf("picture.Cls") + j.CountOf("form.Cls"), 0);
+    }
+
+    // Without a pixel column there is no x step: no scale, so no labels and
+    // nothing drawn; the titles, which need no scale, are printed.
+    void noPlotAreaWidth_data() {
         QTest::addColumn<float>("pixelWidth");
         QTest::addColumn<float>("pixelHeight");
-        const float nan = std::numeric_limits<float>::quiet_NaN();
         QTest::newRow("no width") << 0.0f << 255.0f;
-        QTest::newRow("no height") << 451.0f << 0.0f;
         QTest::newRow("under half a pixel wide") << 0.4f << 255.0f;
-        QTest::newRow("under a pixel high") << 451.0f << 0.5f;
         QTest::newRow("negative width") << -20.0f << 255.0f;
-        QTest::newRow("negative height") << 451.0f << -1.0f;
-        QTest::newRow("width not a number") << nan << 255.0f;
-        QTest::newRow("height not a number") << 451.0f << nan;
+        QTest::newRow("width not a number") << std::numeric_limits<float>::quiet_NaN() << 255.0f;
+        QTest::newRow("no width, no height") << 0.0f << 0.0f;
     }
-    void noPlotArea() {
+    void noPlotAreaWidth() {
         QFETCH(float, pixelWidth);
         QFETCH(float, pixelHeight);
         FormRig rig;
@@ -117,12 +154,19 @@ private slots:
         rig.ClearRecords();
         rig.picture.ForcePixelSize(pixelWidth, pixelHeight);
         rig.handlers.PlotCommand();
-        QCOMPARE(rig.journal.entries.size(), std::size_t{1});
+
         QCOMPARE(Q(rig.journal.entries.front()), QString("picture.ScaleModePixels"));
+        QCOMPARE(rig.journal.CountOf("form.Pointer"), 2);
+        QCOMPARE(Q(rig.journal.entries.back()), QString("form.Pointer 1"));
+        QCOMPARE(rig.picture.calls.size(), std::size_t{1});
+        QCOMPARE(rig.form.prints.size(), std::size_t{12 + 2});
+        QCOMPARE(Q(rig.form.prints.front().text), QString("Y"));
+        QCOMPARE(Q(rig.form.prints[12].text), QString("X Axel Titel"));
         QCOMPARE(rig.state.MaxYLabelWidth, 0.0f);
     }
 
-    // The same through a real layout of a window with no client area.
+    // The same through a real layout of a window with no client area: nothing
+    // touches the plot area beyond its scale mode.
     void zeroSizedWindow() {
         FormRig rig;
         rig.form.clientWidth = 0.0f;
@@ -130,7 +174,8 @@ private slots:
         rig.handlers.FormResize();
         rig.ClearRecords();
         rig.handlers.PlotCommand();
-        QCOMPARE(rig.journal.entries.size(), std::size_t{1});
+        QCOMPARE(rig.picture.calls.size(), std::size_t{1});
+        QCOMPARE(rig.form.prints.size(), std::size_t{12 + 2});
     }
 
     // The width becomes a 16-bit step count: whole pixels, at most 32767.

@@ -266,11 +266,19 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("zero") << 0.0f << 0.0f << "X: 0  Y: 0";
         QTest::newRow("halves") << 1.5f << -2.25f << "X: 1.5  Y: -2.25";
-        QTest::newRow("float tenth") << 0.1f << 21.24f << "X: 0.1  Y: 21.24";
+        // Rounded once, from the float's exact binary value: 0.1f is
+        // 0.100000001..., 21.24f is 21.2399997711...
+        QTest::newRow("float tenth") << 0.1f << 21.24f << "X: 0.1  Y: 21.2399998";
         QTest::newRow("seven decimals")
             << 3.14159274f << -0.4150001f << "X: 3.1415927  Y: -0.4150001";
-        QTest::newRow("float x") << 21.24f << 0.3f << "X: 21.24  Y: 0.3";
+        QTest::newRow("float x") << 21.24f << 0.3f << "X: 21.2399998  Y: 0.3";
         QTest::newRow("rounded at seven") << 0.12345678f << 2.5e-8f << "X: 0.1234568  Y: 0";
+        // Floats whose shortest decimal ends in a 5 just past the seventh decimal
+        // while their exact value lies below it: 0.72727275f is
+        // 0.7272727489..., 0.12345675f is 0.1234567459...
+        QTest::newRow("just below a half")
+            << 0.72727275f << -0.72727275f << "X: 0.7272727  Y: -0.7272727";
+        QTest::newRow("just below a half, small") << 0.12345675f << 1.0f << "X: 0.1234567  Y: 1";
         QTest::newRow("no negative zero") << -1e-9f << -0.0f << "X: 0  Y: 0";
         QTest::newRow("twips") << 4455.0f << 2415.0f << "X: 4455  Y: 2415";
     }

@@ -6,7 +6,9 @@ namespace kurvix {
 
 // Prints the y title as a column of single characters left of the y labels, the
 // x title under the x labels and the graph title, 1.5 times larger, above the plot
-// area. Leaves the window's font size as it found it.
+// area. None starts left of or above the client area, and each ends inside it
+// where it fits; the column keeps clear of the y labels where the margin holds
+// both. Leaves the window's font size as it found it.
 void DrawTitles(PlotContext& context);
 
 }  // namespace kurvix
