@@ -134,7 +134,8 @@ unusable() {
     remote-gone)
         # Port 6079 is display 79's; a listener there would be a display after all.
         if (exec 3<>/dev/tcp/127.0.0.1/6079) 2>/dev/null; then
-            fail "something listens on localhost port 6079; the case needs it free"
+            echo "SKIP: something listens on localhost port 6079"
+            exit 77
         fi
         expect_one_line '"localhost:79"' DISPLAY=localhost:79
         ;;
