@@ -1,12 +1,32 @@
 #!/usr/bin/env bash
 # Runs the real kurvix executable the way a user does, on a throwaway X server.
 #
-#   kurvix_under_x.sh window KURVIX [ARG...]   shows the "Kurvixx" window, closes
-#                                               it with Ctrl+Q, expects status 0
-#   kurvix_under_x.sh click-exit KURVIX         the same, closing it by a click on
-#                                               the "Exit" menu item
-#   kurvix_under_x.sh no-display KURVIX        DISPLAY unset: one line, status 1
-#   kurvix_under_x.sh dead-display KURVIX      DISPLAY names no server: the same
+#   kurvix_under_x.sh window KURVIX [ARG...]    shows the "Kurvixx" window, closes
+#                                                it with Ctrl+Q, expects status 0
+#   kurvix_under_x.sh click-exit KURVIX          the same, closing it by a click on
+#                                                the "Exit" menu item
+#   kurvix_under_x.sh window-env KURVIX VAR=VALUE...
+#                                                the window, with these variables set
+#   kurvix_under_x.sh window-depth KURVIX BITS   the window on a screen of BITS bits
+#                                                per pixel, its surface teal and its
+#                                                plot area white
+#   kurvix_under_x.sh wayland-window KURVIX      no X at all, a Wayland compositor
+#                                                (weston, headless): the window opens
+#                                                there and gets a picture
+#   kurvix_under_x.sh unusable KURVIX CASE       a display that cannot be used: one
+#                                                line on stderr naming the problem and
+#                                                xvfb-run, status 1, no abort
+# The cases of an unusable display:
+#   no-display        DISPLAY unset
+#   dead-display      DISPLAY names a local display no server listens on
+#   remote-gone       DISPLAY=localhost:79, a remote display that is gone
+#   garbage           DISPLAY=garbage
+#   capital-platform  QT_QPA_PLATFORM=XCB (Qt's X11 plugin, in capitals) on a dead display
+#   unknown-platform  QT_QPA_PLATFORM names no plugin Qt has
+#   wayland-gone      WAYLAND_DISPLAY set, no compositor, DISPLAY unset
+#   wayland-asked     QT_QPA_PLATFORM=wayland, no compositor, a working X display
+#   refused           an X server that refuses a client without its cookie
+#   depth8            an X server whose screen has 8-bit PseudoColor
 set -uo pipefail
 
 mode=$1
@@ -22,10 +42,19 @@ fail() {
 limit=20
 
 runtime_dir=$(mktemp -d)
-trap 'rm -rf "$runtime_dir"' EXIT
+server_pid=""
+cleanup() {
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+    rm -rf "$runtime_dir"
+}
+trap cleanup EXIT
 chmod 700 "$runtime_dir"
 export XDG_RUNTIME_DIR=$runtime_dir
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# Nothing from the calling session may choose the platform or change the window.
+while read -r name; do
+    unset "$name"
+done < <(compgen -e | grep '^QT_')
+unset WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
 
 # Waits up to $limit seconds for process $1 to end; sets $status to its exit
 # status, or to "timeout".
@@ -44,18 +73,117 @@ wait_for_exit() {
     status=timeout
 }
 
-check_one_line_exit() {
+# Starts an Xvfb of its own with the arguments given, on a display number the
+# server picks; sets $server_display.
+start_server() {
+    local number_file=$runtime_dir/display-number
+    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$number_file" 2>"$runtime_dir/xvfb.log" &
+    server_pid=$!
+    for ((tenth = 0; tenth < limit * 10; ++tenth)); do
+        if [ -s "$number_file" ]; then
+            server_display=:$(head -n 1 "$number_file")
+            return
+        fi
+        kill -0 "$server_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$runtime_dir/xvfb.log")"
+        sleep 0.1
+    done
+    fail "Xvfb gave no display number within ${limit}s"
+}
+
+# Runs kurvix under `env ARG...` and expects the one line: status 1 (not an
+# abort), one line on stderr that starts with "kurvix: ", names $1 and gives
+# xvfb-run as the way out.
+expect_one_line() {
+    local names=$1
+    shift
     local stderr_file=$runtime_dir/stderr
-    "$kurvix" >/dev/null 2>"$stderr_file" &
+    env "$@" "$kurvix" >/dev/null 2>"$stderr_file" &
     wait_for_exit $!
-    [ "$status" = 1 ] || fail "expected status 1 without a display, got $status"
+    local said
+    said=$(cat "$stderr_file")
+    [ "$status" != 134 ] || fail "kurvix aborted (SIGABRT, a core dump): $said"
+    [ "$status" = 1 ] || fail "expected status 1, got $status: $said"
     local lines
     lines=$(wc -l <"$stderr_file")
-    [ "$lines" -eq 1 ] || fail "expected one line on stderr, got $lines: $(cat "$stderr_file")"
-    grep -q '^kurvix: no display found' "$stderr_file" ||
-        fail "unexpected message: $(cat "$stderr_file")"
-    grep -q 'xvfb-run' "$stderr_file" || fail "message gives no way out: $(cat "$stderr_file")"
-    echo "ok: $(cat "$stderr_file")"
+    [ "$lines" -eq 1 ] || fail "expected one line on stderr, got $lines: $said"
+    [[ $said == "kurvix: "* ]] || fail "the line does not start with \"kurvix: \": $said"
+    [[ $said == *"$names"* ]] || fail "the line does not name the problem ($names): $said"
+    [[ $said == *"xvfb-run"* ]] || fail "the line gives no way out: $said"
+    echo "ok: $said"
+}
+
+# A local display number no server listens on.
+dead_display() {
+    local n
+    for ((n = 7000; n < 7100; ++n)); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+    done
+    echo ":$n"
+}
+
+unusable() {
+    local dead
+    case $1 in
+    no-display)
+        expect_one_line "DISPLAY is not set" -u DISPLAY
+        ;;
+    dead-display)
+        dead=$(dead_display)
+        expect_one_line "\"$dead\"" DISPLAY="$dead"
+        ;;
+    remote-gone)
+        # Port 6079 is display 79's; a listener there would be a display after all.
+        if (exec 3<>/dev/tcp/127.0.0.1/6079) 2>/dev/null; then
+            echo "SKIP: something listens on localhost port 6079"
+            exit 77
+        fi
+        expect_one_line '"localhost:79"' DISPLAY=localhost:79
+        ;;
+    garbage)
+        expect_one_line '"garbage" is not an X display name' DISPLAY=garbage
+        ;;
+    capital-platform)
+        dead=$(dead_display)
+        expect_one_line "\"$dead\"" DISPLAY="$dead" QT_QPA_PLATFORM=XCB
+        ;;
+    unknown-platform)
+        expect_one_line '"nosuchplatform"' -u DISPLAY QT_QPA_PLATFORM=nosuchplatform
+        ;;
+    wayland-gone)
+        expect_one_line 'no Wayland compositor answers at "wayland-kurvix-gone"' \
+            -u DISPLAY WAYLAND_DISPLAY=wayland-kurvix-gone
+        ;;
+    wayland-asked)
+        # Asked for Wayland in so many words, Kurvix does not go to X instead.
+        start_server -screen 0 800x600x24
+        expect_one_line 'no Wayland compositor answers at "wayland-kurvix-gone"' \
+            DISPLAY="$server_display" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-kurvix-gone
+        ;;
+    refused)
+        # The server loads every cookie in its -auth file, whatever display the
+        # entry names; the client looks up the one for the display it opens.
+        local cookie
+        cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+        xauth -q -f "$runtime_dir/server-auth" add :0 . "$cookie" || fail "xauth failed"
+        start_server -auth "$runtime_dir/server-auth" -screen 0 800x600x24
+        xauth -q -f "$runtime_dir/client-auth" add "$server_display" . "$cookie" ||
+            fail "xauth failed"
+        # A client with the cookie gets in, or the refusal below would prove nothing.
+        XAUTHORITY=$runtime_dir/client-auth DISPLAY=$server_display \
+            timeout "$limit" xdpyinfo >/dev/null 2>&1 ||
+            fail "the server refuses even a client with its cookie"
+        : >"$runtime_dir/no-cookie"
+        expect_one_line "refused the connection" \
+            DISPLAY="$server_display" XAUTHORITY="$runtime_dir/no-cookie"
+        ;;
+    depth8)
+        start_server -screen 0 800x600x8
+        expect_one_line "8-bit PseudoColor" DISPLAY="$server_display"
+        ;;
+    *)
+        fail "unknown case $1"
+        ;;
+    esac
 }
 
 # Prints "FIRST LAST" for each run of columns with dark text in the menu bar of
@@ -79,13 +207,27 @@ menu_text_runs() {
              }'
 }
 
-case $mode in
-window | click-exit)
-    if [ -z "${KURVIX_INSIDE_XVFB:-}" ]; then
-        export KURVIX_INSIDE_XVFB=1
-        exec timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$mode" "$kurvix" "$@"
-    fi
-    "$kurvix" "$@" &
+# Fails unless pixel ($2, $3) of PNG $1 is within 8 of "R G B" $4 in each channel.
+expect_pixel() {
+    local actual
+    actual=$(convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
+        sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p')
+    read -r r g b <<<"$actual"
+    read -r er eg eb <<<"$4"
+    local d
+    for d in $((r - er)) $((g - eg)) $((b - eb)); do
+        ((d >= -8 && d <= 8)) || return 1
+    done
+}
+
+# Starts kurvix with the variables in $env_settings and the arguments in
+# $kurvix_arguments, finds its window, checks it, and closes it: Ctrl+Q, or the
+# "Exit" item when $1 is click-exit.
+env_settings=()
+kurvix_arguments=()
+show_window() {
+    local how=$1
+    env "${env_settings[@]}" "$kurvix" "${kurvix_arguments[@]}" &
     pid=$!
     window=$(timeout "$limit" xdotool search --sync --name '^Kurvixx$' | head -n 1)
     [ -n "$window" ] || {
@@ -98,9 +240,8 @@ window | click-exit)
         fail "window is $width pixels wide, not 564"
     }
     xdotool windowfocus --sync "$window"
-    if [ "$mode" = window ]; then
-        xdotool key --clearmodifiers ctrl+q
-    else
+    case $how in
+    click-exit)
         # "Plotta", "Grid On", "Exit"; the blank items show no ink.
         mapfile -t runs < <(menu_text_runs "$window")
         [ "${#runs[@]}" = 3 ] || {
@@ -109,22 +250,92 @@ window | click-exit)
         }
         read -r first last <<<"${runs[2]}"
         xdotool mousemove --window "$window" $(((first + last) / 2)) 9 click 1
-    fi
+        ;;
+    colours)
+        # A window that starts but cannot paint stays black.
+        local shot=$runtime_dir/colours.png
+        sleep 0.5
+        import -window "$window" "$shot" || fail "no screenshot of the window"
+        expect_pixel "$shot" 20 340 "0 128 128" || {
+            kill -9 "$pid" 2>/dev/null
+            fail "the window's surface is not teal"
+        }
+        expect_pixel "$shot" 300 180 "255 255 255" || {
+            kill -9 "$pid" 2>/dev/null
+            fail "the plot area is not white"
+        }
+        xdotool key --clearmodifiers ctrl+q
+        ;;
+    *)
+        xdotool key --clearmodifiers ctrl+q
+        ;;
+    esac
     wait_for_exit "$pid"
     [ "$status" = 0 ] || fail "Exit ended kurvix with status $status"
     echo "ok: window $window shown and closed with status 0"
-    ;;
-no-display)
-    unset DISPLAY
-    check_one_line_exit
-    ;;
-dead-display)
-    # A display number no server listens on.
-    for ((n = 7000; n < 7100; ++n)); do
-        [ -e "/tmp/.X11-unix/X$n" ] || break
+}
+
+# Kurvix on a compositor of its own: Qt's Wayland plugin, logged by libwayland,
+# makes a toplevel named "Kurvixx" and attaches a buffer to its surface.
+wayland_window() {
+    local socket=wayland-kurvix-test
+    weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
+        >"$runtime_dir/weston.log" 2>&1 &
+    server_pid=$!
+    for ((tenth = 0; tenth < limit * 10; ++tenth)); do
+        [ -S "$runtime_dir/$socket" ] && break
+        kill -0 "$server_pid" 2>/dev/null || fail "weston did not start: $(cat "$runtime_dir/weston.log")"
+        sleep 0.1
     done
-    export DISPLAY=:$n
-    check_one_line_exit
+    local log=$runtime_dir/wayland-protocol.log
+    env -u DISPLAY WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client "$kurvix" >/dev/null 2>"$log" &
+    pid=$!
+    for ((tenth = 0; tenth < limit * 10; ++tenth)); do
+        kill -0 "$pid" 2>/dev/null || {
+            wait "$pid"
+            fail "kurvix ended with status $? on a working compositor: $(grep -v '^\[' "$log")"
+        }
+        if grep -q 'set_title("Kurvixx")' "$log" && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$log"; then
+            kill "$pid"
+            wait "$pid" 2>/dev/null
+            echo "ok: the window opened on the Wayland compositor"
+            return
+        fi
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null
+    fail "no window named Kurvixx with a picture on the compositor within ${limit}s"
+}
+
+case $mode in
+wayland-window)
+    wayland_window
+    ;;
+window | click-exit | window-env | window-depth)
+    if [ -z "${KURVIX_INSIDE_XVFB:-}" ]; then
+        export KURVIX_INSIDE_XVFB=1
+        bits=24
+        [ "$mode" = window-depth ] && bits=$1
+        exec timeout 120 xvfb-run -a -s "-screen 0 1280x1024x$bits" "$0" "$mode" "$kurvix" "$@"
+    fi
+    case $mode in
+    window)
+        kurvix_arguments=("$@")
+        show_window close
+        ;;
+    click-exit) show_window click-exit ;;
+    window-env)
+        env_settings=("$@")
+        show_window close
+        ;;
+    window-depth) show_window colours ;;
+    esac
+    ;;
+unusable)
+    unusable "$1"
+    ;;
+no-display | dead-display)
+    unusable "$mode"
     ;;
 *)
     fail "unknown mode $mode"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+#include <string>
+
+namespace kurvix {
+
+// Whether the display Qt is about to open can show the window. Gives the one
+// line to print (without its newline) before exiting with status 1, or an empty
+// string when the display answers and can be drawn on. A platform that is no
+// display of its own (offscreen, vnc, ...) or one this check does not know is
+// left to Qt, whose failures DisplayStartGuard reports the same way.
+//
+// Reads DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE and QT_QPA_PLATFORM as Qt
+// does; call it before QApplication is made, and only when a window is to be
+// shown.
+std::string DisplayProblem();
+
+// While one lives, a fatal message from Qt (a platform plugin that cannot
+// start, a window with no screen to go on) ends the program with the one line on
+// standard error and status 1, instead of an abort and a core dump. Other
+// messages are left out meanwhile, unless QT_LOGGING_RULES or QT_DEBUG_PLUGINS
+// asks for Qt's diagnostics. Make one before QApplication and release it once the
+// window is shown.
+class DisplayStartGuard {
+public:
+    DisplayStartGuard();
+    ~DisplayStartGuard();
+    DisplayStartGuard(const DisplayStartGuard&) = delete;
+    DisplayStartGuard& operator=(const DisplayStartGuard&) = delete;
+
+    // Puts back the message handling there was before.
+    void Release();
+
+private:
+    QtMessageHandler previous_;
+    bool active_ = true;
+};
+
+}  // namespace kurvix
