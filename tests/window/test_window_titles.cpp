@@ -12,7 +12,6 @@ using namespace window_test;
 
 namespace {
 
-constexpr QSize StartClient(564, 341);
 
 // The pixels of one part of the window surface that are not its background.
 struct Ink {
