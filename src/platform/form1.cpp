@@ -103,6 +103,7 @@ Form1::Form1(QWidget* parent)
 
     handlers_.FormLoad();
     loaded_ = true;
+    pixelRatio_ = devicePixelRatioF();
 }
 
 Form1::~Form1() {
@@ -114,6 +115,25 @@ Form1::~Form1() {
     }
     picture_->SetEventSink(nullptr);
     SetMousePointer(MousePointer::Default);
+}
+
+bool Form1::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        // Qt updates the widgets' resolution after telling them; follow once it has.
+        QMetaObject::invokeMethod(this, &Form1::FollowScreen, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
+
+void Form1::FollowScreen() {
+    const double ratio = devicePixelRatioF();
+    if (!loaded_ || ratio == pixelRatio_) {
+        return;
+    }
+    pixelRatio_ = ratio;
+    const PictureBox::UpdateBatch batch(*picture_);
+    picture_->FollowResolution();
+    handlers_.ScreenChanged();
 }
 
 void Form1::PointerLost() {

@@ -45,6 +45,7 @@ void Form1Handlers::FormLoad() {
 }
 
 void Form1Handlers::FormResize() {
+    plotted_ = false;
     LayoutForm(context_);
     // The layout erased the plot area, and with it any crosshair.
     crosshairShown_ = false;
@@ -88,6 +89,7 @@ void Form1Handlers::PlotCommand() {
     const bool drawable = scaled && picture.ScaleHeight() >= 1.0f;
 
     form.SetMousePointer(MousePointer::Hourglass);
+    plotted_ = true;
     if (scaled) {
         ScaleToCurves(state, picture, state.XMin, state.XMax, stepCount);
     }
@@ -202,6 +204,19 @@ void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, 
         return;
     }
     EndCrosshair();
+}
+
+// What the window showed, drawn afresh at the new resolution: laid out as after a
+// resize, then plotted again if it was (the grid follows from its caption).
+void Form1Handlers::ScreenChanged() {
+    const bool plotted = plotted_;
+    if (pressed_) {
+        EndCrosshair();
+    }
+    FormResize();
+    if (plotted) {
+        PlotCommand();
+    }
 }
 
 void Form1Handlers::PointerLost() {

@@ -56,6 +56,7 @@ public:
     Form1Handlers& Handlers() { return handlers_; }
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -64,6 +65,8 @@ private:
 
     // A drag ends when the window can no longer see its release.
     void PointerLost();
+    // After a move to another screen: the picture again at the screen's resolution.
+    void FollowScreen();
 
     struct MenuEntry {
         QAction* action = nullptr;
@@ -92,6 +95,7 @@ private:
     // Whether the busy pointer is ours to take back.
     bool overrideCursorSet_ = false;
     bool loaded_ = false;
+    double pixelRatio_ = 1.0;
 };
 
 }  // namespace kurvix

@@ -18,6 +18,9 @@ class PictureBox final : public QWidget, public PlotAreaSurface {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
+    // The screen's resolution, taken now rather than at the next paint.
+    void FollowResolution() { SyncResolution(); }
+
     // Event handlers wrap their work in one: the drawing of one event reaches the
     // screen as one update.
     class UpdateBatch {

@@ -28,6 +28,7 @@ public:
     void FormResize() override;
     void MenuClick(MenuItem item) override;
     void PointerLost() override;
+    void ScreenChanged() override;
 
     // PlotAreaEvents
     void PicturePaint() override;
@@ -54,6 +55,8 @@ private:
     WindowServices& form_;
     RandomSource& random_;
     bool started_ = false;
+    // "Plotta" has drawn since the last layout.
+    bool plotted_ = false;
     // A left press in the plot area that has not been released yet.
     bool pressed_ = false;
     // A crosshair is on the screen at (CrossX, CrossY); a repaint or a layout
