@@ -11,6 +11,7 @@
 #include <QList>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,7 @@ Form1::Form1(QWidget* parent)
         if (loaded_) {
             const PictureBox::UpdateBatch batch(*picture_);
             handlers_.FormResize();
+            fontOuterWidth_ = frameGeometry().width();
         }
     });
 
@@ -134,6 +136,16 @@ void Form1::FollowScreen() {
     const PictureBox::UpdateBatch batch(*picture_);
     picture_->FollowResolution();
     handlers_.ScreenChanged();
+}
+
+// A window manager frames the window after it is shown: the frame moves the client
+// area, and widens the window without resizing its client area.
+void Form1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (loaded_ && fontOuterWidth_ != 0 && frameGeometry().width() != fontOuterWidth_) {
+        fontOuterWidth_ = frameGeometry().width();
+        handlers_.FrameChanged();
+    }
 }
 
 void Form1::PointerLost() {

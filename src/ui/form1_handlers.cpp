@@ -219,6 +219,12 @@ void Form1Handlers::ScreenChanged() {
     }
 }
 
+// The frame a window manager adds is part of the outer width the font follows; it
+// is often known only after the first layout. What is printed stays as it is.
+void Form1Handlers::FrameChanged() {
+    SizeWindowFont(form_);
+}
+
 void Form1Handlers::PointerLost() {
     if (pressed_) {
         EndCrosshair();

@@ -18,9 +18,12 @@ void LayoutForm(PlotContext& context) {
                  static_cast<float>(clientWidth * 0.8), static_cast<float>(clientHeight * 0.75));
     form.Cls();
     picture.Cls();
+    SizeWindowFont(form);
+}
 
-    // Text grows and shrinks with the window's outer width. A window with no width
-    // yet keeps its font.
+// Text grows and shrinks with the window's outer width. A window with no width yet
+// keeps its font.
+void SizeWindowFont(WindowText& form) {
     const float outerWidth = form.Width();
     if (std::isfinite(outerWidth) && outerWidth > 0.0f) {
         form.SetFontSize(outerWidth / 800.0f);

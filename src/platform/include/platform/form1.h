@@ -58,6 +58,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -96,6 +97,8 @@ private:
     bool overrideCursorSet_ = false;
     bool loaded_ = false;
     double pixelRatio_ = 1.0;
+    // The outer width the window font last followed.
+    int fontOuterWidth_ = 0;
 };
 
 }  // namespace kurvix

@@ -29,6 +29,7 @@ public:
     void MenuClick(MenuItem item) override;
     void PointerLost() override;
     void ScreenChanged() override;
+    void FrameChanged() override;
 
     // PlotAreaEvents
     void PicturePaint() override;
@@ -67,6 +68,8 @@ private:
 // Plot area at fixed fractions of the client area; clears both surfaces; window
 // font size follows the outer width.
 void LayoutForm(PlotContext& context);
+// The window font's size from the window's outer width.
+void SizeWindowFont(WindowText& form);
 
 // "X: <x>  Y: <y>" with the readout pattern.
 std::string CoordinateCaption(const WindowText& form, float x, float y);

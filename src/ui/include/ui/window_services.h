@@ -24,6 +24,8 @@ public:
     // The window lost the pointer, the focus or its visibility: the release of a
     // held button will not come.
     virtual void PointerLost() = 0;
+    // The window's frame changed, and with it the window's outer size.
+    virtual void FrameChanged() = 0;
     // The window now shows on a screen of another resolution.
     virtual void ScreenChanged() = 0;
 
