@@ -66,6 +66,7 @@ void LayerPair::Resize(QSize deviceSize, double pixelRatio) {
     screen_ = QImage();
     persistentBlank_ = true;
     screenBlank_ = true;
+    screenShared_ = true;
     ForgetScreenOnly();
 }
 
@@ -100,6 +101,7 @@ void LayerPair::Clear() {
     // The pixels are kept for the next drawing, which whitens them then.
     persistentBlank_ = true;
     screenBlank_ = true;
+    screenShared_ = true;
 }
 
 void LayerPair::ForgetScreenOnly() {
@@ -129,22 +131,49 @@ bool LayerPair::Materialise(QImage& image, bool& blank) {
     return true;
 }
 
+bool LayerPair::SeparateScreen() {
+    if (!screenShared_) {
+        return Materialise(screen_, screenBlank_);
+    }
+    if (persistentBlank_ || persistent_.isNull()) {
+        screenBlank_ = true;
+        if (!Materialise(screen_, screenBlank_)) {
+            return false;
+        }
+    } else if (screen_.size() == persistent_.size() &&
+               screen_.devicePixelRatio() == persistent_.devicePixelRatio()) {
+        std::memcpy(screen_.bits(), persistent_.constBits(),
+                    static_cast<std::size_t>(persistent_.sizeInBytes()));
+        screenBlank_ = false;
+    } else {
+        screen_ = QImage();
+        screen_ = persistent_.copy();
+        screenBlank_ = screen_.isNull();
+        if (screenBlank_) {
+            return false;
+        }
+    }
+    screenShared_ = false;
+    return true;
+}
+
 raster::Layers LayerPair::Target(bool persistent) {
     raster::Layers layers;
-    if ((screenBlank_ || screen_.isNull()) && !Materialise(screen_, screenBlank_)) {
-        return layers;
-    }
     if (persistent && (persistentBlank_ || persistent_.isNull()) &&
         !Materialise(persistent_, persistentBlank_)) {
         return layers;
     }
-    layers.first = Pixels(screen_);
-    if (persistent) {
+    if (!(persistent && screenShared_) && !SeparateScreen()) {
+        return layers;
+    }
+    QImage& first = screenShared_ ? persistent_ : screen_;
+    layers.first = Pixels(first);
+    if (persistent && !screenShared_) {
         layers.second = Pixels(persistent_);
     }
-    layers.stride = Stride(screen_);
-    layers.width = screen_.width();
-    layers.height = screen_.height();
+    layers.stride = Stride(first);
+    layers.width = first.width();
+    layers.height = first.height();
     return layers;
 }
 
@@ -175,7 +204,7 @@ raster::PixelBox LayerPair::DrawDot(const raster::Pen& pen, double x, double y, 
 
 DirtyStrips LayerPair::RestoreScreen() {
     DirtyStrips restored;
-    if (screenBlank_ || screen_.isNull() || screenOnly_.Empty()) {
+    if (screenShared_ || screenBlank_ || screen_.isNull() || screenOnly_.Empty()) {
         screenOnly_.Clear();
         return restored;
     }
@@ -195,6 +224,8 @@ DirtyStrips LayerPair::RestoreScreen() {
     }
     restored = screenOnly_;
     screenOnly_.Clear();
+    // The screen is the persistent picture again; its image is kept for next time.
+    screenShared_ = true;
     return restored;
 }
 
@@ -204,11 +235,17 @@ const QImage& LayerPair::Persistent() {
 }
 
 const QImage& LayerPair::Screen() {
+    if (screenShared_) {
+        return Persistent();
+    }
     Materialise(screen_, screenBlank_);
     return screen_;
 }
 
 const QImage* LayerPair::ScreenIfDrawn() const {
+    if (screenShared_) {
+        return persistentBlank_ || persistent_.isNull() ? nullptr : &persistent_;
+    }
     return screenBlank_ || screen_.isNull() ? nullptr : &screen_;
 }
 

@@ -13,7 +13,10 @@ namespace kurvix {
 // screen only. Drawing writes pixels directly, never through a QPainter.
 //
 // A blank layer is white throughout whatever its image holds: a full-size layer
-// is only filled once something is drawn into it or it is read.
+// is only filled once something is drawn into it or it is read. While nothing is
+// drawn on the screen only (no grid, no crosshair) the screen is the persistent
+// image itself: a plot then fills and draws one image, and a window that only
+// plots holds one; the screen's own image is made when screen-only drawing starts.
 class LayerPair {
 public:
     // Both layers blank at the new size.
@@ -46,12 +49,16 @@ public:
 private:
     raster::Layers Target(bool persistent);
     bool Materialise(QImage& image, bool& blank);
+    // Gives the screen its own image, a copy of the persistent one.
+    bool SeparateScreen();
     void ForgetScreenOnly();
 
     QImage persistent_;
     QImage screen_;
     bool persistentBlank_ = true;
     bool screenBlank_ = true;
+    // The screen shows the persistent image; screen_ is not in use.
+    bool screenShared_ = true;
     QSize deviceSize_;
     double pixelRatio_ = 1.0;
     // Where the screen may differ from the persistent image.
