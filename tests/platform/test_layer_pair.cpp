@@ -112,6 +112,29 @@ private slots:
         QCOMPARE(layers.Screen(), persistent);
     }
 
+    // Until something is drawn on the screen only, the screen is the persistent
+    // image itself; once the screen-only drawing is restored, it is again.
+    void theScreenHasItsOwnImageOnlyForScreenOnlyDrawing() {
+        LayerPair layers;
+        layers.Resize(QSize(32, 16), 1.0);
+        layers.DrawLine(PenOf(kRed, false), {0.0, 8.5, 32.0, 8.5}, true);
+        QCOMPARE(layers.ScreenIfDrawn(), &layers.Persistent());
+        QCOMPARE(&layers.Screen(), &layers.Persistent());
+
+        layers.DrawLine(PenOf(0x00ffff00u, true), {16.5, 0.0, 16.5, 16.0}, false);
+        QVERIFY(&layers.Screen() != &layers.Persistent());
+        QCOMPARE(At(layers.Screen(), 16, 3), 0xff0000ffu);
+        QCOMPARE(At(layers.Screen(), 3, 8), kRed);  // the plot copied over
+        QCOMPARE(At(layers.Persistent(), 16, 3), kWhite);
+        // Persistent drawing now goes to both.
+        layers.DrawDot(PenOf(kRed, false), 3.5, 3.5, true);
+        QCOMPARE(At(layers.Screen(), 3, 3), kRed);
+
+        layers.RestoreScreen();
+        QCOMPARE(&layers.Screen(), &layers.Persistent());
+        QCOMPARE(At(layers.Screen(), 16, 3), kWhite);
+    }
+
     void anAreaWithoutPixelsDrawsNothing() {
         LayerPair layers;
         layers.Resize(QSize(0, 30), 1.0);
