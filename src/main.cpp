@@ -1,12 +1,18 @@
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/display_check.h"
 #include "platform/display_scale.h"
 #include "platform/form1.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // An export, --help and --version need no display: the command line comes first.
+    if (const std::optional<int> status = kurvix::RunCommandLine(argc, argv)) {
+        return *status;
+    }
     if (const std::string problem = kurvix::DisplayProblem(); !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
@@ -16,9 +22,9 @@ int main() {
     kurvix::DisplayStartGuard startGuard;
 
     kurvix::AdoptDisplayScale();
-    // Kurvix takes no command line. Qt would act on options such as -stylesheet,
-    // -platformpluginpath or -reverse, so it sees the program name alone; a fixed
-    // one, which also names the window's class for the desktop's launcher.
+    // Qt would act on options such as -stylesheet, -platformpluginpath or -reverse,
+    // so it sees the program name alone; a fixed one, which also names the window's
+    // class for the desktop's launcher.
     char programName[] = "kurvix";
     char* qtArgv[] = {programName, nullptr};
     int qtArgc = 1;

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "platform/number_format.h"
+#include "platform/window_commands.h"
 
 // The resources live in a static library, whose registration the linker would
 // drop unless something calls it; the macro must stand outside any namespace.
@@ -106,9 +107,11 @@ Form1::Form1(QWidget* parent)
     handlers_.FormLoad();
     loaded_ = true;
     pixelRatio_ = devicePixelRatioF();
+    commands_ = std::make_unique<WindowCommands>(*this);
 }
 
 Form1::~Form1() {
+    commands_.reset();
     // Qt tears down the widgets after the handlers are gone: no event may reach them.
     loaded_ = false;
     disconnect(canvas_, nullptr, this, nullptr);

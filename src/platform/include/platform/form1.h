@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@
 #include "ui/window_services.h"
 
 namespace kurvix {
+
+class WindowCommands;
 
 // The program's one window: the menu bar, the teal window surface and the white
 // plot area Picture1 on it. It owns the plot state and hands every event to
@@ -54,6 +57,7 @@ public:
     PictureBox& Picture1() { return *picture_; }
     QAction& MenuAction(MenuItem item);
     Form1Handlers& Handlers() { return handlers_; }
+    WindowCommands& Commands() { return *commands_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -88,6 +92,8 @@ private:
     FormCanvas* canvas_;
     PictureBox* picture_;
     Form1Handlers handlers_;
+    // Copy, save and print, on their keys and the client area's context menu.
+    std::unique_ptr<WindowCommands> commands_;
 
     std::array<MenuEntry, MenuItemCount> menu_{};
     std::string caption_;

@@ -44,6 +44,11 @@ public:
 
     // The grid is on exactly when the grid item's caption reads "Grid Off".
     bool GridIsOn() const;
+    // "Plotta" has drawn since the last layout: the plot area and the window
+    // surface show a graph.
+    bool Plotted() const { return plotted_; }
+    // A left press in the plot area has not been released yet.
+    bool Dragging() const { return pressed_; }
 
     const PlotState& State() const { return context_.state; }
 

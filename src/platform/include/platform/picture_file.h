@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+namespace kurvix {
+
+class Form1;
+
+enum class PictureFormat { Png, Svg, Pdf, Csv };
+
+// The format a file name asks for by its extension (any case), if it names one.
+std::optional<PictureFormat> FormatOfPath(const QString& path);
+// "png", "svg", "pdf", "csv".
+QString ExtensionOf(PictureFormat format);
+
+// The client area below the menu bar as the window shows it, pixel for pixel,
+// without the crosshair: a drag in progress has its crosshair taken off the
+// screen first, as a repaint would, and it comes back with the next move.
+QImage ClientAreaImage(Form1& form);
+
+// The picture, or for Csv the data, in the format, ready to be written. Empty
+// with `reason` set when it could not be made.
+QByteArray PictureBytes(Form1& form, PictureFormat format, QString& reason);
+
+// Writes the bytes to the file through a temporary file in the same folder that
+// replaces it only once everything is written: on failure nothing is left behind
+// and an existing file of that name is untouched. False with `reason` set (the
+// system's words for it) when it could not be written.
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason);
+
+// PictureBytes and WriteWhole in one: empty on success, otherwise the reason.
+QString SavePicture(Form1& form, const QString& path, PictureFormat format);
+
+}  // namespace kurvix

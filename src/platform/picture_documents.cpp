@@ -1,0 +1,129 @@
+#include "platform/picture_documents.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QString>
+#include <QSvgGenerator>
+#include <algorithm>
+
+namespace kurvix {
+
+namespace {
+
+constexpr double PointsPerInch = 72.0;
+
+QString Title(const PictureScene& scene) {
+    return QString::fromStdString(scene.state.GraphTitle);
+}
+
+// Scales the painter so that the picture fills as much of the area as its aspect
+// allows, and centres it there.
+void FitInto(QPainter& painter, const QSizeF& area, const QSize& picture) {
+    const double factor =
+        std::min(area.width() / picture.width(), area.height() / picture.height());
+    const QSizeF drawn = QSizeF(picture) * factor;
+    painter.translate((area.width() - drawn.width()) / 2.0, (area.height() - drawn.height()) / 2.0);
+    painter.scale(factor, factor);
+}
+
+}  // namespace
+
+QByteArray SvgDocument(const PictureScene& scene) {
+    if (scene.clientPixels.isEmpty()) {
+        return {};
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(scene.clientPixels);
+    generator.setViewBox(QRect(QPoint(0, 0), scene.clientPixels));
+    // One unit of the drawing is one pixel of the window, and the window's
+    // resolution gives the document its size.
+    generator.setResolution(scene.window.dpiY);
+    generator.setTitle(Title(scene));
+    generator.setDescription(QStringLiteral("Drawn by Kurvix"));
+    QPainter painter;
+    if (!painter.begin(&generator)) {
+        return {};
+    }
+    PaintScene(scene, painter);
+    if (!painter.end()) {
+        return {};
+    }
+    return bytes;
+}
+
+QByteArray PdfDocument(const PictureScene& scene) {
+    if (scene.clientPixels.isEmpty() || scene.window.dpiX <= 0 || scene.window.dpiY <= 0) {
+        return {};
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    QPdfWriter writer(&buffer);
+    writer.setResolution(scene.window.dpiY);
+    writer.setTitle(Title(scene));
+    writer.setCreator(QStringLiteral("Kurvix"));
+    const QSizeF points(scene.clientPixels.width() * PointsPerInch / scene.window.dpiX,
+                        scene.clientPixels.height() * PointsPerInch / scene.window.dpiY);
+    const QPageSize size(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()))) {
+        return {};
+    }
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return {};
+    }
+    // A page is a whole number of points: up to a point larger than the picture,
+    // which is placed on it at its own size, the background colour all around.
+    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+    painter.fillRect(QRectF(QPointF(0.0, 0.0), page.size()), scene.window.background);
+    FitInto(painter, page.size(), scene.clientPixels);
+    PaintScene(scene, painter);
+    if (!painter.end()) {
+        return {};
+    }
+    return bytes;
+}
+
+QByteArray PngData(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
+        return {};
+    }
+    return bytes;
+}
+
+bool PrintScene(const PictureScene& scene, QPrinter& printer) {
+    if (scene.clientPixels.isEmpty()) {
+        return false;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    // The painter's origin is the printable area's corner.
+    FitInto(painter, printer.pageLayout().paintRectPixels(printer.resolution()).size(),
+            scene.clientPixels);
+    PaintScene(scene, painter);
+    return painter.end();
+}
+
+}  // namespace kurvix

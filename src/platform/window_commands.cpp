@@ -1,0 +1,208 @@
+#include "platform/window_commands.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <string>
+
+#include "model/data_table.h"
+#include "platform/form1.h"
+#include "platform/picture_documents.h"
+#include "platform/picture_scene.h"
+
+namespace kurvix {
+
+namespace {
+
+constexpr std::array<PictureFormat, 4> FilterFormats = {PictureFormat::Png, PictureFormat::Svg,
+                                                        PictureFormat::Pdf, PictureFormat::Csv};
+
+QString FilterOf(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Png:
+            return QStringLiteral("PNG image (*.png)");
+        case PictureFormat::Svg:
+            return QStringLiteral("SVG drawing (*.svg)");
+        case PictureFormat::Pdf:
+            return QStringLiteral("PDF document (*.pdf)");
+        case PictureFormat::Csv:
+            return QStringLiteral("CSV data (*.csv)");
+    }
+    return {};
+}
+
+// The real dialogs, each modal over the window.
+class DialogPrompts final : public CommandPrompts {
+public:
+    std::optional<SaveChoice> AskSaveFile(QWidget* parent, const QString& suggested) override {
+        QStringList filters;
+        for (const PictureFormat format : FilterFormats) {
+            filters << FilterOf(format);
+        }
+        QString chosenFilter = filters.front();
+        if (const std::optional<PictureFormat> known = FormatOfPath(suggested)) {
+            chosenFilter = FilterOf(*known);
+        }
+        const QString path =
+            QFileDialog::getSaveFileName(parent, QStringLiteral("Save picture"), suggested,
+                                         filters.join(QStringLiteral(";;")), &chosenFilter);
+        if (path.isEmpty()) {
+            return std::nullopt;
+        }
+        SaveChoice choice{path, PictureFormat::Png};
+        for (const PictureFormat format : FilterFormats) {
+            if (FilterOf(format) == chosenFilter) {
+                choice.filterFormat = format;
+            }
+        }
+        return choice;
+    }
+
+    bool AskPrint(QWidget* parent, QPrinter& printer) override {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("Print picture"));
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    void ShowFailure(QWidget* parent, const QString& message) override {
+        QMessageBox::warning(parent, QStringLiteral("Kurvix"), message);
+    }
+};
+
+}  // namespace
+
+WindowCommands::WindowCommands(Form1& form)
+    : form_(form), menu_(std::make_unique<QMenu>(&form)), dialogs_(new DialogPrompts) {
+    menu_->setObjectName(QStringLiteral("PictureMenu"));
+
+    QAction* copy = AddAction(Command::CopyPicture, QStringLiteral("Copy picture"), "CopyPicture");
+    copy->setShortcuts(QKeySequence::Copy);
+    copy->setStatusTip(QStringLiteral("Copy the picture to the clipboard as an image"));
+    connect(copy, &QAction::triggered, this, &WindowCommands::CopyPicture);
+
+    QAction* data = AddAction(Command::CopyData, QStringLiteral("Copy data"), "CopyData");
+    data->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    data->setStatusTip(QStringLiteral("Copy the samples and curve values as tab-separated text"));
+    connect(data, &QAction::triggered, this, &WindowCommands::CopyData);
+
+    QAction* save =
+        AddAction(Command::SavePicture, QStringLiteral("Save picture\u2026"), "SavePicture");
+    save->setShortcuts(QKeySequence::Save);
+    save->setStatusTip(QStringLiteral("Save the picture as PNG, SVG or PDF, or the data as CSV"));
+    connect(save, &QAction::triggered, this, &WindowCommands::SavePicture);
+
+    QAction* print = AddAction(Command::Print, QStringLiteral("Print\u2026"), "PrintPicture");
+    print->setShortcuts(QKeySequence::Print);
+    print->setStatusTip(QStringLiteral("Print the picture on one page"));
+    connect(print, &QAction::triggered, this, &WindowCommands::Print);
+
+    form_.Canvas().installEventFilter(this);
+}
+
+WindowCommands::~WindowCommands() {
+    form_.Canvas().removeEventFilter(this);
+}
+
+QAction* WindowCommands::AddAction(Command command, const QString& text, const char* name) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    // On the window, so that the keys work; on the context menu, not the menu bar.
+    form_.addAction(action);
+    menu_->addAction(action);
+    actions_[static_cast<std::size_t>(command)] = action;
+    return action;
+}
+
+QAction& WindowCommands::Action(Command command) {
+    return *actions_[static_cast<std::size_t>(command)];
+}
+
+QMenu& WindowCommands::ContextMenu() {
+    return *menu_;
+}
+
+void WindowCommands::SetPrompts(CommandPrompts* prompts) {
+    prompts_ = prompts;
+}
+
+CommandPrompts& WindowCommands::Prompts() {
+    return prompts_ != nullptr ? *prompts_ : *dialogs_;
+}
+
+bool WindowCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ContextMenu) {
+        return QObject::eventFilter(watched, event);
+    }
+    // Mid-drag the menu would take the mouse, and the release with it.
+    if (!form_.Handlers().Dragging()) {
+        menu_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    }
+    event->accept();
+    return true;
+}
+
+void WindowCommands::CopyPicture() {
+    QGuiApplication::clipboard()->setImage(ClientAreaImage(form_));
+}
+
+void WindowCommands::CopyData() {
+    const PictureScene scene = SceneOf(form_);
+    const std::string table =
+        DataTable(scene.state, scene.plotted ? scene.stepCount : Count{0}, '\t');
+    QGuiApplication::clipboard()->setText(QString::fromStdString(table));
+}
+
+void WindowCommands::SavePicture() {
+    const QString suggested =
+        lastPath_.isEmpty() ? QDir::home().filePath(QStringLiteral("kurvix.png")) : lastPath_;
+    const std::optional<CommandPrompts::SaveChoice> choice =
+        Prompts().AskSaveFile(&form_, suggested);
+    if (choice) {
+        SaveAs(choice->path, choice->filterFormat);
+    }
+}
+
+bool WindowCommands::SaveAs(const QString& path, PictureFormat filterFormat) {
+    QString target = path;
+    PictureFormat format = filterFormat;
+    if (const std::optional<PictureFormat> named = FormatOfPath(path)) {
+        format = *named;
+    } else {
+        target += QLatin1Char('.') + ExtensionOf(format);
+    }
+    lastPath_ = target;
+    const QString reason = kurvix::SavePicture(form_, target, format);
+    if (reason.isEmpty()) {
+        return true;
+    }
+    const QString what =
+        format == PictureFormat::Csv ? QStringLiteral("the data") : QStringLiteral("the picture");
+    Prompts().ShowFailure(&form_, QStringLiteral("Could not save %1 to \u201c%2\u201d: %3.")
+                                      .arg(what, QDir::toNativeSeparators(target), reason));
+    return false;
+}
+
+void WindowCommands::Print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(form_.Handlers().State().GraphTitle));
+    if (!Prompts().AskPrint(&form_, printer)) {
+        return;
+    }
+    if (!PrintScene(SceneOf(form_), printer)) {
+        Prompts().ShowFailure(&form_,
+                              QStringLiteral("Could not print: the printer could not be started."));
+    }
+}
+
+}  // namespace kurvix
