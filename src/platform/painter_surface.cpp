@@ -106,13 +106,26 @@ void PainterSurface::SetCurrentPoint(float x, float y) {
     currentY_ = y;
 }
 
-// A position to the painter's units. A line of odd width is centred half a pixel
-// in, so that one at a whole pixel position covers exactly that pixel; NaN when
-// the area has no extent.
-QPointF PainterSurface::ToPainter(float x, float y) const {
+// A position in pixels from the area's top-left corner; NaN when the area has no
+// extent.
+QPointF PainterSurface::ToPixels(float x, float y) const {
+    return QPointF(SnapToBoundary(map_.ToPixelX(x)), SnapToBoundary(map_.ToPixelY(y)));
+}
+
+// The centre of the pen for a pixel position, in the painter's units. A pen of odd
+// width is centred half a pixel in, so that a line at a whole pixel position covers
+// exactly that pixel; a position in the last row or column keeps the pen's square
+// inside the area, where the window draws it in that row or column.
+QPointF PainterSurface::PenCentre(QPointF pixels) const {
     const double offset = drawWidth_ % 2 == 1 ? 0.5 : 0.0;
-    return QPointF(place_.pixels.left() + SnapToBoundary(map_.ToPixelX(x)) + offset,
-                   place_.pixels.top() + SnapToBoundary(map_.ToPixelY(y)) + offset);
+    const double half = drawWidth_ / 2.0;
+    const QRectF& area = place_.pixels;
+    const auto inside = [&](double position, double extent) {
+        return extent <= 2.0 * half ? extent / 2.0
+                                    : std::clamp(position + offset, half, extent - half);
+    };
+    return QPointF(area.left() + inside(pixels.x(), area.width()),
+                   area.top() + inside(pixels.y(), area.height()));
 }
 
 bool PainterSurface::Drawing() const {
@@ -136,7 +149,7 @@ QPen PainterSurface::CurrentPen() const {
 void PainterSurface::Line(float x1, float y1, float x2, float y2) {
     currentX_ = x2;
     currentY_ = y2;
-    Segment(ToPainter(x1, y1), ToPainter(x2, y2));
+    Segment(ToPixels(x1, y1), ToPixels(x2, y2));
 }
 
 void PainterSurface::LineTo(float x2, float y2) {
@@ -147,18 +160,18 @@ void PainterSurface::Segment(QPointF from, QPointF to) {
     if (!Drawing()) {
         return;
     }
-    // The pen's square stays inside the area when its centre keeps half a width
-    // away from the edges.
-    const double half = drawWidth_ / 2.0;
+    // The pixels are [0, width) x [0, height): a line on the right or bottom edge
+    // lies just outside them, as in the window.
+    constexpr double Edge = 1.0 / 1024.0;
     const QRectF& area = place_.pixels;
     raster::Segment cut{from.x(), from.y(), to.x(), to.y()};
-    if (!raster::ClipSegment(cut, area.left() + half, area.top() + half, area.right() - half,
-                             area.bottom() - half)) {
+    if (!raster::ClipSegment(cut, 0.0, 0.0, area.width() - Edge, area.height() - Edge)) {
         pathOpen_ = false;
         return;
     }
-    const QPointF start(cut.x1, cut.y1);
-    const QPointF end(cut.x2, cut.y2);
+    const QPointF start = PenCentre(QPointF(cut.x1, cut.y1));
+    const QPointF end = PenCentre(QPointF(cut.x2, cut.y2));
+    const bool startCut = QPointF(cut.x1, cut.y1) != from;
     if (drawStyle_ == DrawStyle::Dotted && drawWidth_ == 1) {
         Finish();
         // The dots are counted from the first end, as the window counts them: the
@@ -167,18 +180,18 @@ void PainterSurface::Segment(QPointF from, QPointF to) {
         const double length = std::hypot(end.x() - start.x(), end.y() - start.y());
         const QPointF along = length > 0.0 ? (end - start) / length : QPointF(1.0, 0.0);
         QPen pen = CurrentPen();
-        pen.setDashOffset(std::hypot(start.x() - from.x(), start.y() - from.y()));
+        pen.setDashOffset(std::hypot(cut.x1 - from.x(), cut.y1 - from.y()));
         painter_.setPen(pen);
         painter_.setBrush(Qt::NoBrush);
-        painter_.drawLine(start - along * half, end + along * half);
+        painter_.drawLine(start - along * 0.5, end + along * 0.5);
         return;
     }
-    if (!pathOpen_ || start != pathEnd_ || from != start) {
+    if (!pathOpen_ || startCut || start != pathEnd_) {
         path_.moveTo(start);
     }
     path_.lineTo(end);
     pathEnd_ = end;
-    pathOpen_ = to == end;
+    pathOpen_ = QPointF(cut.x2, cut.y2) == to;
 }
 
 void PainterSurface::PSet(float x, float y) {
@@ -188,13 +201,17 @@ void PainterSurface::PSet(float x, float y) {
     if (!Drawing()) {
         return;
     }
-    const QPointF centre = ToPainter(x, y);
-    if (!std::isfinite(centre.x()) || !std::isfinite(centre.y())) {
+    const QPointF position = ToPixels(x, y);
+    if (!std::isfinite(position.x()) || !std::isfinite(position.y())) {
         return;
     }
+    // The w x w pixels around the position, cut to the area.
+    const double offset = drawWidth_ % 2 == 1 ? 0.5 : 0.0;
     const double half = drawWidth_ / 2.0;
-    const QRectF dot =
-        QRectF(centre.x() - half, centre.y() - half, drawWidth_, drawWidth_) & place_.pixels;
+    const QRectF& area = place_.pixels;
+    const QRectF dot = QRectF(area.left() + position.x() + offset - half,
+                              area.top() + position.y() + offset - half, drawWidth_, drawWidth_) &
+                       area;
     if (!dot.isValid() || dot.isEmpty()) {
         return;
     }

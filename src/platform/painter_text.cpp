@@ -71,7 +71,8 @@ void PainterText::SetFontSize(float points) {
 // its baseline, one ascent lower.
 void PainterText::Print(std::string_view text) {
     const QString line = FromUtf8(text);
-    if (!line.isEmpty()) {
+    // A space moves the position but draws nothing, and a file needs no text for it.
+    if (!line.trimmed().isEmpty()) {
         const QPointF baseline(
             static_cast<double>(currentX_) / place_.twipsPerPixelX,
             static_cast<double>(currentY_) / place_.twipsPerPixelY + metrics_.ascent());

@@ -1,7 +1,12 @@
 #include "platform/picture_file.h"
 
+#include <unistd.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "model/data_table.h"
@@ -82,6 +87,11 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason) {
     // Unbuffered, so that a failed write reports the system's reason at once.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         reason = file.errorString();
+        // Qt only says that an existing file is not writable; the system says why.
+        const QByteArray local = QFile::encodeName(path);
+        if (QFileInfo(path).isFile() && ::access(local.constData(), W_OK) != 0) {
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+        }
         return false;
     }
     // A full disk takes what fits and fails only on the write after: that one

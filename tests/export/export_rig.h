@@ -49,11 +49,11 @@ inline ToolRun RunTool(const QString& program, const QStringList& arguments) {
 inline QImage RenderSvg(const QString& svg, QSize size, const QString& folder) {
     const QString png = QDir(folder).filePath(QStringLiteral("rsvg-rendered.png"));
     QFile::remove(png);
-    const ToolRun run = RunTool(QStringLiteral("rsvg-convert"),
-                                {QStringLiteral("-w"), QString::number(size.width()),
-                                 QStringLiteral("-h"), QString::number(size.height()),
-                                 QStringLiteral("-b"), QStringLiteral("white"),
-                                 QStringLiteral("-o"), png, svg});
+    const ToolRun run =
+        RunTool(QStringLiteral("rsvg-convert"),
+                {QStringLiteral("-w"), QString::number(size.width()), QStringLiteral("-h"),
+                 QString::number(size.height()), QStringLiteral("-b"), QStringLiteral("white"),
+                 QStringLiteral("-o"), png, svg});
     return run.status == 0 ? QImage(png).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
@@ -61,13 +61,14 @@ inline QImage RenderSvg(const QString& svg, QSize size, const QString& folder) {
 inline QImage RenderPdf(const QString& pdf, QSize size, const QString& folder) {
     const QString base = QDir(folder).filePath(QStringLiteral("poppler-rendered"));
     QFile::remove(base + QStringLiteral(".png"));
-    const ToolRun run = RunTool(
-        QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"),
-         QString::number(size.width()), QStringLiteral("-scale-to-y"),
-         QString::number(size.height()), pdf, base});
-    return run.status == 0 ? QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32)
-                           : QImage();
+    const ToolRun run =
+        RunTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                 QStringLiteral("-scale-to-x"), QString::number(size.width()),
+                 QStringLiteral("-scale-to-y"), QString::number(size.height()), pdf, base});
+    return run.status == 0
+               ? QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32)
+               : QImage();
 }
 
 inline QString PdfText(const QString& pdf) {
@@ -198,6 +199,62 @@ inline CurveHits CurveFound(const QImage& drawn, const QRect& plot, int curve) {
         }
     }
     return hits;
+}
+
+// Everything that must hold between the window's pixels and a rendering of a file
+// made from them: the background and plot area, both curves, the text in each
+// margin, and no crosshair. Empty when it all holds, otherwise what did not.
+inline QString DrawingMismatch(const QImage& shown, const QImage& drawn, const QRect& plot) {
+    if (drawn.size() != shown.size()) {
+        return QStringLiteral("the drawing is %1 x %2, the window %3 x %4")
+            .arg(drawn.width())
+            .arg(drawn.height())
+            .arg(shown.width())
+            .arg(shown.height());
+    }
+    const double agreement = SurfaceAgreement(shown, drawn);
+    if (agreement < 0.995) {
+        return QStringLiteral("background and plot area agree in %1 only").arg(agreement);
+    }
+    for (int curve = 1; curve <= 2; ++curve) {
+        const CurveHits inWindow = CurveFound(shown, plot, curve);
+        const CurveHits inFile = CurveFound(drawn, plot, curve);
+        // Where the other curve or a dot covers this one, neither shows it.
+        if (inWindow.hit < inWindow.checked * 9 / 10 ||
+            inFile.hit < inWindow.hit - 2 - inWindow.checked / 100) {
+            return QStringLiteral("curve %1 found in %2 of %3 columns, in the window in %4")
+                .arg(curve)
+                .arg(inFile.hit)
+                .arg(inFile.checked)
+                .arg(inWindow.hit);
+        }
+    }
+    for (const QRect& margin : Margins(plot, shown.size())) {
+        const QRect expected = TextInk(shown, margin);
+        const QRect found = TextInk(drawn, margin);
+        if (!BoxesNear(expected, found, 2)) {
+            return QStringLiteral(
+                       "text in the margin at (%1, %2): the window's at %3,%4 %5x%6, "
+                       "the drawing's at %7,%8 %9x%10")
+                .arg(margin.x())
+                .arg(margin.y())
+                .arg(expected.x())
+                .arg(expected.y())
+                .arg(expected.width())
+                .arg(expected.height())
+                .arg(found.x())
+                .arg(found.y())
+                .arg(found.width())
+                .arg(found.height());
+        }
+    }
+    // No crosshair: nothing blue anywhere.
+    if (!Where(drawn, [](QRgb c) {
+             return qBlue(c) - std::max(qRed(c), qGreen(c)) > 60;
+         }).empty()) {
+        return QStringLiteral("blue pixels in the drawing");
+    }
+    return {};
 }
 
 }  // namespace export_test

@@ -114,8 +114,8 @@ void TestDataTable::EveryNumberReadsBackAsThePlottedDouble() {
         table = kurvix::DataTable(state, static_cast<Count>(steps), separator);
     }
     const std::vector<Row> rows = Split(table, separator);
-    QCOMPARE(rows.front(), (Row{"x", "Curve1", "Curve2", "Samples1 x", "Samples1 y",
-                                "Samples2 x", "Samples2 y"}));
+    QCOMPARE(rows.front(), (Row{"x", "Curve1", "Curve2", "Samples1 x", "Samples1 y", "Samples2 x",
+                                "Samples2 y"}));
     // As many rows as the longest column: the x steps, or the 20 samples of set 1.
     const int dataRows = std::max(steps + 1, 20);
     QCOMPARE(static_cast<int>(rows.size()), 1 + dataRows);

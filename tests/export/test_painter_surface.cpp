@@ -117,8 +117,7 @@ int Unmatched(const QImage& a, const QImage& b) {
 bool BorderIsTeal(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const bool inside =
-                x >= Border && x < Border + W && y >= Border && y < Border + H;
+            const bool inside = x >= Border && x < Border + W && y >= Border && y < Border + H;
             if (!inside && At(image, x, y) != Teal) {
                 return false;
             }
@@ -259,7 +258,6 @@ void TestPainterSurface::CurvesLieWithinAPixelOfTheWindows() {
     // A line cut off by the right or bottom edge may end a pixel off.
     QVERIFY(Unmatched(painted, window) <= 2);
     QVERIFY(Unmatched(window, painted) <= 2);
-
 }
 
 void TestPainterSurface::NothingReachesOutsideTheArea_data() {

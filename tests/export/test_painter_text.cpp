@@ -99,7 +99,8 @@ void TestPainterText::PrintsTheWindowsPixels() {
         form_->SetCurrentY(y);
         form_->Print("Graph's Rubrik");
         form_->Print("21.30");
-        const QImage window = form_->Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage window =
+            form_->Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
 
         QImage image(client, QImage::Format_RGB32);
         image.fill(Teal);

@@ -209,41 +209,8 @@ void TestPictureExport::SvgAndPdfDrawTheWindowsPicture() {
     QVERIFY(!Save(pdf ? PictureFormat::Pdf : PictureFormat::Svg, name).isEmpty());
     const QImage drawn = pdf ? RenderPdf(Path(name), client, dir_->path())
                              : RenderSvg(Path(name), client, dir_->path());
-    QCOMPARE(drawn.size(), client);
-
-    const double agreement = SurfaceAgreement(shown, drawn);
-    QVERIFY2(agreement > 0.995, qPrintable(QString::number(agreement)));
-
-    const QRect plot = window_->PlotRect();
-    for (int curve = 1; curve <= 2; ++curve) {
-        const CurveHits inWindow = CurveFound(shown, plot, curve);
-        const CurveHits inFile = CurveFound(drawn, plot, curve);
-        // Where the other curve or a dot covers this one, neither shows it.
-        QVERIFY2(inWindow.hit >= inWindow.checked * 9 / 10,
-                 qPrintable(QStringLiteral("window: %1 of %2").arg(inWindow.hit).arg(inWindow.checked)));
-        QVERIFY2(inFile.hit >= inWindow.hit - 2 - inWindow.checked / 100,
-                 qPrintable(QStringLiteral("curve %1: %2 of %3 columns, the window %4")
-                                .arg(curve)
-                                .arg(inFile.hit)
-                                .arg(inFile.checked)
-                                .arg(inWindow.hit)));
-    }
-    for (const QRect& margin : Margins(plot, client)) {
-        const QRect expected = TextInk(shown, margin);
-        const QRect found = TextInk(drawn, margin);
-        QVERIFY2(BoxesNear(expected, found, 2),
-                 qPrintable(QStringLiteral("text in (%1,%2 %3x%4): window %5,%6 %7x%8, file "
-                                           "%9,%10 %11x%12")
-                                .arg(margin.x()).arg(margin.y()).arg(margin.width())
-                                .arg(margin.height()).arg(expected.x()).arg(expected.y())
-                                .arg(expected.width()).arg(expected.height()).arg(found.x())
-                                .arg(found.y()).arg(found.width()).arg(found.height())));
-    }
-    // No crosshair, no other colours of note: nothing blue anywhere.
-    QCOMPARE(static_cast<int>(Where(drawn, [](QRgb c) {
-                                  return qBlue(c) - std::max(qRed(c), qGreen(c)) > 60;
-                              }).size()),
-             0);
+    const QString mismatch = DrawingMismatch(shown, drawn, window_->PlotRect());
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestPictureExport::SvgHoldsCurvesAsPathsAndLabelsAsText() {
@@ -268,7 +235,8 @@ void TestPictureExport::PdfHoldsTheTextAsText() {
     window_->Plot();
     QVERIFY(!Save(PictureFormat::Pdf, QStringLiteral("p.pdf")).isEmpty());
     const QString text = PdfText(Path(QStringLiteral("p.pdf")));
-    for (const char* expected : {"Graph's Rubrik", "X Axel Titel", "0.00", "2.00", "4.00", "-0.41"}) {
+    for (const char* expected :
+         {"Graph's Rubrik", "X Axel Titel", "0.00", "2.00", "4.00", "-0.41"}) {
         QVERIFY2(text.contains(QString::fromLatin1(expected)), qPrintable(text));
     }
     const ToolRun info = RunTool(QStringLiteral("pdfinfo"), {Path(QStringLiteral("p.pdf"))});
@@ -334,7 +302,10 @@ void TestPictureExport::GridLiesOverThePlotInTheVectorPictures() {
             QVERIFY2(windowGrey > plot.height() / 4, qPrintable(QString::number(windowGrey)));
             QVERIFY2(fileGrey > windowGrey * 3 / 4,
                      qPrintable(QStringLiteral("%1: line %2, %3 grey rows, the window %4")
-                                    .arg(name).arg(k).arg(fileGrey).arg(windowGrey)));
+                                    .arg(name)
+                                    .arg(k)
+                                    .arg(fileGrey)
+                                    .arg(windowGrey)));
         }
     }
 }
@@ -363,7 +334,8 @@ void TestPictureExport::PrintFillsThePageKeepingTheAspect() {
     const QSizeF page = printer.pageLayout().fullRectPoints().size();
     const QRectF paint = printer.pageLayout().paintRectPoints();
     // At one pixel a point.
-    const QImage sheet = RenderPdf(Path(QStringLiteral("printed.pdf")), page.toSize(), dir_->path());
+    const QImage sheet =
+        RenderPdf(Path(QStringLiteral("printed.pdf")), page.toSize(), dir_->path());
     QCOMPARE(sheet.size(), page.toSize());
     QRect teal;
     for (const QPoint& p : Where(sheet, [](QRgb c) { return Near(c, Teal, 8); })) {
@@ -379,7 +351,8 @@ void TestPictureExport::PrintFillsThePageKeepingTheAspect() {
     }
     QVERIFY2(std::abs(static_cast<double>(teal.width()) / teal.height() - aspect) < 0.02,
              qPrintable(QStringLiteral("%1 x %2").arg(teal.width()).arg(teal.height())));
-    QVERIFY(PdfText(Path(QStringLiteral("printed.pdf"))).contains(QStringLiteral("Graph's Rubrik")));
+    QVERIFY(
+        PdfText(Path(QStringLiteral("printed.pdf"))).contains(QStringLiteral("Graph's Rubrik")));
 }
 
 QTEST_MAIN(TestPictureExport)

@@ -85,7 +85,8 @@ public:
     void Finish();
 
 private:
-    QPointF ToPainter(float x, float y) const;
+    QPointF ToPixels(float x, float y) const;
+    QPointF PenCentre(QPointF pixels) const;
     void Segment(QPointF from, QPointF to);
     bool Drawing() const;
     QPen CurrentPen() const;

@@ -1,0 +1,158 @@
+// What the command line asks for, parsed: the window, help, version, an export
+// with its size and grid, Qt's own options passed over, and every bad input turned
+// into one line that names the problem.
+
+#include <QtTest>
+
+#include "platform/command_line.h"
+
+using kurvix::CommandLine;
+using kurvix::PictureFormat;
+using Mode = kurvix::CommandLine::Mode;
+
+Q_DECLARE_METATYPE(kurvix::CommandLine::Mode)
+
+namespace {
+
+CommandLine Parse(const QStringList& arguments) {
+    return kurvix::ParseCommandLine(QStringList{QStringLiteral("kurvix")} + arguments);
+}
+
+}  // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void WhatItAsksFor_data();
+    void WhatItAsksFor();
+    void AnExportAndItsSettings_data();
+    void AnExportAndItsSettings();
+    void BadInputIsOneLineNamingTheProblem_data();
+    void BadInputIsOneLineNamingTheProblem();
+    void HelpListsTheOptionsKeysAndStatuses();
+};
+
+void TestCommandLine::WhatItAsksFor_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("nothing: the window") << QStringList{} << Mode::Window;
+    QTest::newRow("Qt's options, passed over") << QStringList{"-stylesheet",
+                                                              "/nonexistent.qss",
+                                                              "-platformpluginpath",
+                                                              "/tmp/x",
+                                                              "-reverse",
+                                                              "-session",
+                                                              "foo",
+                                                              "-platform",
+                                                              "offscreen",
+                                                              "-display",
+                                                              ":9999",
+                                                              "--style=fusion",
+                                                              "-widgetcount"}
+                                               << Mode::Window;
+    QTest::newRow("--help") << QStringList{"--help"} << Mode::Help;
+    QTest::newRow("-h") << QStringList{"-h"} << Mode::Help;
+    QTest::newRow("-?") << QStringList{"-?"} << Mode::Help;
+    QTest::newRow("--version") << QStringList{"--version"} << Mode::Version;
+    QTest::newRow("-v") << QStringList{"-v"} << Mode::Version;
+    QTest::newRow("help wins") << QStringList{"--export", "a.png", "--help"} << Mode::Help;
+    QTest::newRow("Qt's options with an export")
+        << QStringList{"-reverse", "--export", "a.svg", "-style", "fusion"} << Mode::Export;
+}
+
+void TestCommandLine::WhatItAsksFor() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Mode, mode);
+    const CommandLine line = Parse(arguments);
+    QCOMPARE(line.mode, mode);
+    QVERIFY2(line.problem.isEmpty(), qPrintable(line.problem));
+}
+
+void TestCommandLine::AnExportAndItsSettings_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("grid");
+    QTest::newRow("png at the start size") << QStringList{"--export", "out.png"} << "out.png"
+                                           << int(PictureFormat::Png) << QSize() << false;
+    QTest::newRow("svg, size, grid")
+        << QStringList{"--export", "d/p.SVG", "--size", "1920x1080", "--grid"} << "d/p.SVG"
+        << int(PictureFormat::Svg) << QSize(1920, 1080) << true;
+    QTest::newRow("pdf, = forms, X") << QStringList{"--export=p.pdf", "--size=300X200"} << "p.pdf"
+                                     << int(PictureFormat::Pdf) << QSize(300, 200) << false;
+    QTest::newRow("csv, single dashes") << QStringList{"-export", "t.csv", "-grid"} << "t.csv"
+                                        << int(PictureFormat::Csv) << QSize() << true;
+    QTest::newRow("one pixel") << QStringList{"--export", "o.png", "--size", "1x1"} << "o.png"
+                               << int(PictureFormat::Png) << QSize(1, 1) << false;
+    QTest::newRow("the largest side")
+        << QStringList{"--export", "o.png", "--size", "16384x2048"} << "o.png"
+        << int(PictureFormat::Png) << QSize(16384, 2048) << false;
+}
+
+void TestCommandLine::AnExportAndItsSettings() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, path);
+    QFETCH(int, format);
+    QFETCH(QSize, size);
+    QFETCH(bool, grid);
+    const CommandLine line = Parse(arguments);
+    QCOMPARE(line.mode, Mode::Export);
+    QCOMPARE(line.path, path);
+    QCOMPARE(int(line.format), format);
+    QCOMPARE(line.size.value_or(QSize()), size);
+    QCOMPARE(line.grid, grid);
+}
+
+void TestCommandLine::BadInputIsOneLineNamingTheProblem_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("names");
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "frobnicate";
+    QTest::newRow("unknown single-dash option") << QStringList{"-x"} << "'x'";
+    QTest::newRow("missing file") << QStringList{"--export"} << "--export";
+    QTest::newRow("missing size") << QStringList{"--export", "a.png", "--size"} << "--size";
+    QTest::newRow("empty file name") << QStringList{"--export="} << "file name";
+    QTest::newRow("stray argument") << QStringList{"plot.png"} << "plot.png";
+    QTest::newRow("size without export") << QStringList{"--size", "10x10"} << "--export";
+    QTest::newRow("grid without export") << QStringList{"--grid"} << "--export";
+    QTest::newRow("unknown extension") << QStringList{"--export", "a.jpg"} << "a.jpg";
+    QTest::newRow("no extension") << QStringList{"--export", "picture"} << "picture";
+    QTest::newRow("two files") << QStringList{"--export", "a.png", "--export", "b.png"} << "once";
+    QTest::newRow("0x100") << QStringList{"--export", "a.png", "--size", "0x100"} << "0x100";
+    QTest::newRow("100x0") << QStringList{"--export", "a.png", "--size", "100x0"} << "100x0";
+    QTest::newRow("axb") << QStringList{"--export", "a.png", "--size", "axb"} << "axb";
+    QTest::newRow("-5x3") << QStringList{"--export", "a.png", "--size", "-5x3"} << "-5x3";
+    QTest::newRow("5x") << QStringList{"--export", "a.png", "--size", "5x"} << "5x";
+    QTest::newRow("5.5x3") << QStringList{"--export", "a.png", "--size", "5.5x3"} << "5.5x3";
+    QTest::newRow("spaces") << QStringList{"--export", "a.png", "--size", " 5x3"} << "5x3";
+    QTest::newRow("a side too long")
+        << QStringList{"--export", "a.png", "--size", "16385x10"} << "too large";
+    QTest::newRow("too many pixels")
+        << QStringList{"--export", "a.png", "--size", "16384x16384"} << "too large";
+    QTest::newRow("absurdly large")
+        << QStringList{"--export", "a.png", "--size", "99999999999999999999999x2"} << "too large";
+}
+
+void TestCommandLine::BadInputIsOneLineNamingTheProblem() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, names);
+    const CommandLine line = Parse(arguments);
+    QCOMPARE(line.mode, Mode::Usage);
+    QVERIFY2(line.problem.contains(names), qPrintable(line.problem));
+    QVERIFY(!line.problem.contains(QLatin1Char('\n')));
+}
+
+void TestCommandLine::HelpListsTheOptionsKeysAndStatuses() {
+    const QString help = kurvix::HelpText();
+    for (const char* text :
+         {"--export <FILE>", "--size <WxH>", "--grid", "--help", "--version", ".png", ".svg",
+          ".pdf", ".csv", "Ctrl+C", "Ctrl+Shift+C", "Ctrl+S", "Ctrl+P", "Exit status: 0"}) {
+        QVERIFY2(help.contains(QString::fromLatin1(text)), text);
+    }
+    // Qt's own options are taken but not offered.
+    QVERIFY(!help.contains(QStringLiteral("stylesheet")));
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "test_command_line.moc"
