@@ -392,7 +392,7 @@ void TestExportCli::AFullDiskOrReadOnlyFileSystemLosesNothing() {
             "\"$2\" --export \"$1/%1\" --size 1200x900\n"
             "echo \"status $?\"; ls -A \"$1\"; printf 'contents '; cat \"$1/%1\"; echo\n")
             .arg(file,
-                 readOnly ? QStringLiteral("mount -o remount,ro \"$1\" || exit 99\n") : QString());
+                 readOnly ? QStringLiteral("mount -o remount,bind,ro \"$1\" || exit 99\n") : QString());
     QProcess shell;
     shell.setProcessEnvironment(Headless());
     shell.start(QStringLiteral("unshare"),
