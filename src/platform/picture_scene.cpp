@@ -82,13 +82,17 @@ void PaintScene(const PictureScene& scene, QPainter& painter) {
         PainterText form(painter, scene.window);
         PlotContext context{state, picture, form};
 
-        // The order of "Plotta", except that the text goes first: on the window it
-        // lies under the plot area, which hides whatever reaches into it. The
-        // labels and titles only read the plot area's scale.
+        // What "Plotta" draws, in its order except that the text goes first: on
+        // the window it lies under the plot area, which hides whatever reaches into
+        // it. The labels and titles only read the plot area's scale.
+        const bool scaled = scene.plotted && scene.stepCount >= 1;
+        const bool drawable = scaled && scene.plotArea.pixels.height() >= 1.0;
         if (scene.plotted) {
             picture.SetScaleModePixels();
-            ScaleToCurves(state, picture, state.XMin, state.XMax, scene.stepCount);
-            DrawTickLabels(context);
+            if (scaled) {
+                ScaleToCurves(state, picture, state.XMin, state.XMax, scene.stepCount);
+                DrawTickLabels(context);
+            }
             DrawTitles(context);
         } else {
             const auto left = static_cast<double>(scene.scaleLeft);
@@ -97,7 +101,7 @@ void PaintScene(const PictureScene& scene, QPainter& painter) {
                           top + static_cast<double>(scene.scaleHeight));
         }
         picture.Cls();
-        if (scene.plotted) {
+        if (drawable) {
             PlotCurves(context, state.XMin, state.XMax, scene.stepCount);
         }
         if (scene.gridOn) {

@@ -22,8 +22,6 @@ using namespace export_test;
 
 namespace {
 
-constexpr QSize StartClient(564, 341);
-
 struct Run {
     int status = -1;
     QString out;
@@ -391,8 +389,8 @@ void TestExportCli::AFullDiskOrReadOnlyFileSystemLosesNothing() {
             "%2"
             "\"$2\" --export \"$1/%1\" --size 1200x900\n"
             "echo \"status $?\"; ls -A \"$1\"; printf 'contents '; cat \"$1/%1\"; echo\n")
-            .arg(file,
-                 readOnly ? QStringLiteral("mount -o remount,bind,ro \"$1\" || exit 99\n") : QString());
+            .arg(file, readOnly ? QStringLiteral("mount -o remount,bind,ro \"$1\" || exit 99\n")
+                                : QString());
     QProcess shell;
     shell.setProcessEnvironment(Headless());
     shell.start(QStringLiteral("unshare"),

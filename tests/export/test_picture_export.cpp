@@ -22,8 +22,6 @@ using kurvix::PictureFormat;
 
 namespace {
 
-constexpr QSize StartClient(564, 341);
-
 struct SvgContent {
     // Per stroke colour, the number of <path> elements and their points in all.
     std::map<QString, int> paths;

@@ -29,11 +29,13 @@ public:
     explicit FormCanvas(QWidget* parent = nullptr);
 
     void SetBackground(const QColor& colour);
+    QColor Background() const { return background_; }
 
     // The font and colour that later prints use.
     void SetTextFont(const QFont& font);
     const QFont& TextFont() const { return textFont_; }
     void SetTextColour(const QColor& colour);
+    QColor TextColour() const { return textColour_; }
 
     // Twips per pixel of this widget, across and down.
     double TwipsPerPixelX() const;
