@@ -1,5 +1,6 @@
-# Desktop integration: the launcher, the icons and the AppStream metainfo, each
-# in the folder under the install prefix where desktops look for it.
+# Desktop integration: the launcher, the icons, the AppStream metainfo and the
+# man page, each in the folder under the install prefix where desktops and man
+# look for it.
 # The executable itself is installed by src/CMakeLists.txt.
 include(GNUInstallDirs)
 
@@ -18,5 +19,7 @@ install(FILES "${KURVIX_DATA_DIR}/icons/hicolor/scalable/apps/kurvix.svg"
 install(FILES "${KURVIX_DATA_DIR}/kurvix.metainfo.xml"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
     RENAME "${KURVIX_APPSTREAM_ID}.metainfo.xml")
+install(FILES "${KURVIX_DATA_DIR}/kurvix.1"
+    DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
     DESTINATION "${CMAKE_INSTALL_DOCDIR}")

@@ -9,6 +9,8 @@
 #   check_install.sh metainfo STAGE             the AppStream data validates
 #   check_install.sh icon     STAGE             32x32 PNG of at most 16 colours, SVG
 #   check_install.sh launch   STAGE             the launcher's command opens "Kurvixx"
+#   check_install.sh manpage  STAGE             the man page renders without warnings
+#                                               and names the options and statuses
 #   check_install.sh clean    STAGE             removes STAGE
 set -uo pipefail
 
@@ -22,6 +24,7 @@ desktop=$prefix/share/applications/kurvix.desktop
 png=$prefix/share/icons/hicolor/32x32/apps/kurvix.png
 svg=$prefix/share/icons/hicolor/scalable/apps/kurvix.svg
 metainfo=$prefix/share/metainfo/$appstream_id.metainfo.xml
+manpage=$prefix/share/man/man1/kurvix.1
 
 fail() {
     echo "FAIL: $*" >&2
@@ -49,7 +52,7 @@ stage)
         fail "cmake --install failed"
     ;;
 files)
-    for f in "$bin" "$desktop" "$png" "$svg" "$metainfo"; do
+    for f in "$bin" "$desktop" "$png" "$svg" "$metainfo" "$manpage"; do
         [ -f "$f" ] || fail "not installed: ${f#"$stage"}"
         [ -s "$f" ] || fail "empty: ${f#"$stage"}"
     done
@@ -141,6 +144,22 @@ launch)
     [ "$wm_class_name" = "$startup_class" ] ||
         fail "window class '$wm_class_name' does not match StartupWMClass=$startup_class ($wm_class)"
     echo "ok: window $window, $wm_class"
+    ;;
+manpage)
+    [ -f "$manpage" ] || fail "no man page installed"
+    warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z -K utf8 "$manpage" 2>&1)
+    [ -z "$warnings" ] || fail "groff warns about the man page: $warnings"
+    text=$(LC_ALL=C.UTF-8 groff -man -T utf8 -K utf8 "$manpage" 2>/dev/null | sed 's/.\x08//g')
+    # What the program itself offers must be in the page.
+    for option in $("$bin" --help | grep -o -- '--[a-z-]*' | sort -u); do
+        grep -qF -- "$option" <<<"$text" || fail "the man page does not name $option"
+    done
+    for heading in "EXIT STATUS" "KEYS AND MOUSE"; do
+        grep -qF "$heading" <<<"$text" || fail "the man page has no $heading"
+    done
+    version=$("$bin" --version)
+    grep -qF "Kurvix ${version#kurvix }" "$manpage" || fail "the man page is not of $version"
+    echo "ok: $(wc -l <<<"$text") lines, every option of --help"
     ;;
 clean)
     rm -rf "$stage"
