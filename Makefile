@@ -8,7 +8,7 @@ DESTDIR      ?=
 BENCH_ARGS   ?=
 CMAKE_FLAGS  ?=
 
-.PHONY: all deps configure build run test test-normal test-asan bench install uninstall format clean
+.PHONY: all deps configure build run test test-normal test-asan bench bench-export install uninstall format clean
 
 all: build
 
@@ -40,6 +40,11 @@ test-asan: deps
 
 bench: build
 	$(BUILD_DIR)/bench/kurvix_bench $(BENCH_ARGS)
+
+# kurvix --export as a whole process against matplotlib's savefig; needs Debian's
+# python3-matplotlib, which the set-up does not install.
+bench-export: build
+	/usr/bin/python3 bench/export_bench.py --kurvix $(BUILD_DIR)/src/kurvix $(BENCH_ARGS)
 
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QString>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -30,6 +31,24 @@ void FitInto(QPainter& painter, const QSizeF& area, const QSize& picture) {
     const QSizeF drawn = QSizeF(picture) * factor;
     painter.translate((area.width() - drawn.width()) / 2.0, (area.height() - drawn.height()) / 2.0);
     painter.scale(factor, factor);
+}
+
+// Qt gives the document's size in millimetres, rounded to six digits, which a
+// reader may take for a pixel more or less than the picture has: the size in
+// pixels instead, which is what it is.
+void InPixels(QByteArray& svg, const QSize& size) {
+    static const QRegularExpression millimetres(
+        QStringLiteral("<svg width=\"[0-9.]+mm\" height=\"[0-9.]+mm\""));
+    const QString head = QString::fromUtf8(svg.left(512));
+    const QRegularExpressionMatch match = millimetres.match(head);
+    if (!match.hasMatch()) {
+        return;
+    }
+    const QByteArray pixels = QStringLiteral("<svg width=\"%1px\" height=\"%2px\"")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .toUtf8();
+    svg.replace(match.capturedStart(), match.capturedLength(), pixels);
 }
 
 }  // namespace
@@ -60,6 +79,7 @@ QByteArray SvgDocument(const PictureScene& scene) {
     if (!painter.end()) {
         return {};
     }
+    InPixels(bytes, scene.clientPixels);
     return bytes;
 }
 

@@ -45,15 +45,18 @@ inline ToolRun RunTool(const QString& program, const QStringList& arguments) {
     return run;
 }
 
-// The SVG drawn by librsvg at exactly the size.
+// The SVG drawn by librsvg at exactly the size, or at its own size if none.
 inline QImage RenderSvg(const QString& svg, QSize size, const QString& folder) {
     const QString png = QDir(folder).filePath(QStringLiteral("rsvg-rendered.png"));
     QFile::remove(png);
-    const ToolRun run =
-        RunTool(QStringLiteral("rsvg-convert"),
-                {QStringLiteral("-w"), QString::number(size.width()), QStringLiteral("-h"),
-                 QString::number(size.height()), QStringLiteral("-b"), QStringLiteral("white"),
-                 QStringLiteral("-o"), png, svg});
+    QStringList arguments;
+    if (size.isValid()) {
+        arguments << QStringLiteral("-w") << QString::number(size.width()) << QStringLiteral("-h")
+                  << QString::number(size.height());
+    }
+    arguments << QStringLiteral("-b") << QStringLiteral("white") << QStringLiteral("-o") << png
+              << svg;
+    const ToolRun run = RunTool(QStringLiteral("rsvg-convert"), arguments);
     return run.status == 0 ? QImage(png).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 

@@ -225,6 +225,9 @@ void TestPictureExport::SvgHoldsCurvesAsPathsAndLabelsAsText() {
                              "4.00", "-0.41", "Y", "A", "x", "e", "l", "T", "i", "t"}) {
         QVERIFY2(svg.texts.contains(QString::fromLatin1(text)), text);
     }
+    // Drawn at its own size, it has the client area's pixels.
+    QCOMPARE(RenderSvg(Path(QStringLiteral("p.svg")), QSize(), dir_->path()).size(),
+             window_->Canvas().size());
     // The y title is one text per character, spaces left out: 10 of them.
     QCOMPARE(svg.texts.size(), 5 + 6 + 10 + 2);
 }
