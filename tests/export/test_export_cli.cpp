@@ -1,76 +1,17 @@
 // `kurvix --export` as a script runs it: a separate process with no display at
 // all. Each format is read back by a tool that is not Qt and compared with the
-// real window made here at the same size; every bad input gives status 2, one
-// line and no file; every write that fails gives status 1, one line naming the
-// file and the reason, and leaves nothing behind and an old file untouched.
+// real window made here at the same size.
 
-#include <sys/resource.h>
-#include <unistd.h>
 #include <QtTest>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
-#include "export_rig.h"
-
-#ifndef KURVIX_EXECUTABLE
-#error "KURVIX_EXECUTABLE must name the program under test"
-#endif
+#include "cli_rig.h"
 
 using namespace export_test;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QStringList errLines;
-};
-
-// No display of any kind, and no platform chosen for it.
-QProcessEnvironment Headless() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"}) {
-        environment.remove(QString::fromLatin1(name));
-    }
-    return environment;
-}
-
-Run Kurvix(const QStringList& arguments, const QString& folder,
-           const std::function<void()>& inChild = {},
-           QProcessEnvironment environment = Headless()) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    if (inChild) {
-        process.setChildProcessModifier(inChild);
-    }
-    process.start(QStringLiteral(KURVIX_EXECUTABLE), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    run.errLines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
-}
-
-QStringList Listing(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-// A shell in a namespace of its own, where a small tmpfs can be mounted without
-// privileges; false where the system allows no such namespace.
-bool CanMountPrivately() {
-    return RunTool(QStringLiteral("unshare"),
-                   {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                    QStringLiteral("mount -t tmpfs -o size=16k tmpfs /mnt")})
-               .status == 0;
-}
 
 bool Read(const QString& cell, double& value) {
     const QByteArray bytes = cell.toLatin1();
@@ -99,12 +40,6 @@ private slots:
     void SvgAndPdfAreTheWindowsPicture();
     void CsvReadsBackAsThePlottedDoubles();
     void HelpAndVersionNeedNoDisplay();
-    void BadInputIsStatusTwoAndNoFile_data();
-    void BadInputIsStatusTwoAndNoFile();
-    void FailedWritesAreStatusOneAndLoseNothing_data();
-    void FailedWritesAreStatusOneAndLoseNothing();
-    void AFullDiskOrReadOnlyFileSystemLosesNothing_data();
-    void AFullDiskOrReadOnlyFileSystemLosesNothing();
 
 private:
     // The real window here, at the size, after "Plotta" and, if asked, "Grid On".
@@ -272,139 +207,6 @@ void TestExportCli::HelpAndVersionNeedNoDisplay() {
     QVERIFY(version.errLines.isEmpty());
     QCOMPARE(version.out, QStringLiteral("kurvix 0.1.0\n"));
     QVERIFY(Listing(dir_->path()).isEmpty());
-}
-
-void TestExportCli::BadInputIsStatusTwoAndNoFile_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("names");
-    QTest::newRow("unknown option") << QStringList{"--export", "a.png", "--frob"} << "frob";
-    QTest::newRow("missing value") << QStringList{"--export", "a.png", "--size"} << "--size";
-    QTest::newRow("missing file") << QStringList{"--export"} << "--export";
-    QTest::newRow("0x100") << QStringList{"--export", "a.png", "--size", "0x100"} << "0x100";
-    QTest::newRow("axb") << QStringList{"--export", "a.png", "--size", "axb"} << "axb";
-    QTest::newRow("-5x3") << QStringList{"--export", "a.png", "--size", "-5x3"} << "-5x3";
-    QTest::newRow("absurdly large")
-        << QStringList{"--export", "a.png", "--size", "100000x100000"} << "too large";
-    QTest::newRow("unknown extension") << QStringList{"--export", "a.gif"} << "a.gif";
-    QTest::newRow("stray argument") << QStringList{"--export", "a.png", "b.png"} << "b.png";
-    QTest::newRow("window, unknown option") << QStringList{"--frob"} << "frob";
-}
-
-void TestExportCli::BadInputIsStatusTwoAndNoFile() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, names);
-    const Run run = Kurvix(arguments, dir_->path());
-    QCOMPARE(run.status, 2);
-    QCOMPARE(run.errLines.size(), 1);
-    QVERIFY2(run.errLines.front().startsWith(QStringLiteral("kurvix: ")) &&
-                 run.errLines.front().contains(names),
-             qPrintable(run.errLines.front()));
-    QVERIFY(run.out.isEmpty());
-    QCOMPARE(Listing(dir_->path()), QStringList());
-}
-
-void TestExportCli::FailedWritesAreStatusOneAndLoseNothing_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("reason");
-    for (const char* file : {"p.png", "p.svg", "p.pdf", "p.csv"}) {
-        QTest::addRow("a folder in the way, %s", file) << "folder" << file << "directory";
-        QTest::addRow("no such folder, %s", file) << "missing" << file << "No such file";
-        QTest::addRow("files limited to 1 kB, an old file, %s", file)
-            << "limit" << file << "File too large";
-        if (geteuid() != 0) {
-            QTest::addRow("a read-only folder, %s", file) << "read-only" << file << "Permission";
-        }
-    }
-}
-
-void TestExportCli::FailedWritesAreStatusOneAndLoseNothing() {
-    QFETCH(QString, kind);
-    QFETCH(QString, file);
-    QFETCH(QString, reason);
-    const QString folder = Path(QStringLiteral("target"));
-    QVERIFY(QDir().mkpath(folder));
-    QString path = QDir(folder).filePath(file);
-    std::function<void()> inChild;
-    if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkpath(path));
-    } else if (kind == QLatin1String("missing")) {
-        path = QDir(folder).filePath(QStringLiteral("gone/") + file);
-    } else if (kind == QLatin1String("limit")) {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
-        old.close();
-        // The limit stands for a disk that fills up: writes fail part way.
-        inChild = [] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 1024;
-            setrlimit(RLIMIT_FSIZE, &limit);
-        };
-    } else {
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    }
-    const QStringList before = Listing(folder);
-    const Run run = Kurvix({"--export", path, "--size", "900x600"}, dir_->path(), inChild);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(run.status, 1);
-    QCOMPARE(run.errLines.size(), 1);
-    QVERIFY2(run.errLines.front().startsWith(QStringLiteral("kurvix: cannot write ") + path) &&
-                 run.errLines.front().contains(reason),
-             qPrintable(run.errLines.front()));
-    QCOMPARE(Listing(folder), before);
-    if (kind == QLatin1String("limit")) {
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old"));
-    }
-}
-
-void TestExportCli::AFullDiskOrReadOnlyFileSystemLosesNothing_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("readOnly");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("full, PNG") << "p.png" << false << "No space left on device";
-    QTest::newRow("full, PDF") << "p.pdf" << false << "No space left on device";
-    QTest::newRow("full, CSV") << "p.csv" << false << "No space left on device";
-    QTest::newRow("read-only, SVG") << "p.svg" << true << "Read-only file system";
-}
-
-// A 16 kB tmpfs, mounted in a namespace of the test's own, holding an old file of
-// the name; filled by the export, or remounted read-only before it.
-void TestExportCli::AFullDiskOrReadOnlyFileSystemLosesNothing() {
-    QFETCH(QString, file);
-    QFETCH(bool, readOnly);
-    QFETCH(QString, reason);
-    if (!CanMountPrivately()) {
-        QSKIP("this system allows no mount namespace without privileges");
-    }
-    const QString mount = Path(QStringLiteral("disk"));
-    QVERIFY(QDir().mkpath(mount));
-    const QString target = mount + QLatin1Char('/') + file;
-    const QString script =
-        QStringLiteral(
-            "mount -t tmpfs -o size=16k tmpfs \"$1\" && printf old > \"$1/%1\" || exit 99\n"
-            "%2"
-            "\"$2\" --export \"$1/%1\" --size 1200x900\n"
-            "echo \"status $?\"; ls -A \"$1\"; printf 'contents '; cat \"$1/%1\"; echo\n")
-            .arg(file, readOnly ? QStringLiteral("mount -o remount,bind,ro \"$1\" || exit 99\n")
-                                : QString());
-    QProcess shell;
-    shell.setProcessEnvironment(Headless());
-    shell.start(QStringLiteral("unshare"),
-                {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                 QStringLiteral("sh"), mount, QStringLiteral(KURVIX_EXECUTABLE)});
-    QVERIFY(shell.waitForFinished(120000));
-    const QString out = QString::fromLocal8Bit(shell.readAllStandardOutput());
-    const QStringList errLines = QString::fromLocal8Bit(shell.readAllStandardError())
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(shell.exitCode(), 0);
-    QCOMPARE(out, QStringLiteral("status 1\n%1\ncontents old\n").arg(file));
-    QCOMPARE(errLines.size(), 1);
-    QVERIFY2(errLines.front() == QStringLiteral("kurvix: cannot write %1: %2").arg(target, reason),
-             qPrintable(errLines.front()));
 }
 
 QTEST_MAIN(TestExportCli)
