@@ -87,29 +87,33 @@ void TestExportCli::PngIsTheWindowsClientArea_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QSize>("client");
     QTest::addColumn<bool>("grid");
-    QTest::addColumn<QString>("scale");
-    QTest::newRow("start size") << QStringList{} << StartClient << false << QString();
-    QTest::newRow("1920 x 1080, grid")
-        << QStringList{"--size", "1920x1080", "--grid"} << QSize(1920, 1080) << true << QString();
+    // NAME=VALUE settings the export runs with, besides no display.
+    QTest::addColumn<QStringList>("settings");
+    QTest::newRow("start size") << QStringList{} << StartClient << false << QStringList{};
+    QTest::newRow("1920 x 1080, grid") << QStringList{"--size", "1920x1080", "--grid"}
+                                       << QSize(1920, 1080) << true << QStringList{};
     QTest::newRow("narrow and tall")
-        << QStringList{"--size", "260x700"} << QSize(260, 700) << false << QString();
+        << QStringList{"--size", "260x700"} << QSize(260, 700) << false << QStringList{};
     // The desktop's scaling does not change the pixels asked for.
-    QTest::newRow("under a scale factor of 2")
-        << QStringList{"--size", "640x400", "--grid"} << QSize(640, 400) << true << "2";
-    // Qt's own options are still passed over.
-    QTest::newRow("with Qt's options")
+    QTest::newRow("under scale factors of 2 and 1.5")
+        << QStringList{"--size", "640x400", "--grid"} << QSize(640, 400) << true
+        << QStringList{"QT_SCALE_FACTOR=2", "QT_SCREEN_SCALE_FACTORS=1.5", "QT_FONT_DPI=120"};
+    // Neither Qt's own options nor a platform asked for with no display behind it
+    // keep it from exporting.
+    QTest::newRow("with Qt's options, X11 asked for")
         << QStringList{"-stylesheet", "/nonexistent.qss", "-reverse", "-platform", "xcb"}
-        << StartClient << false << QString();
+        << StartClient << false << QStringList{"QT_QPA_PLATFORM=xcb"};
 }
 
 void TestExportCli::PngIsTheWindowsClientArea() {
     QFETCH(QStringList, options);
     QFETCH(QSize, client);
     QFETCH(bool, grid);
-    QFETCH(QString, scale);
+    QFETCH(QStringList, settings);
     QProcessEnvironment environment = Headless();
-    if (!scale.isEmpty()) {
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    for (const QString& setting : settings) {
+        environment.insert(setting.section(QLatin1Char('='), 0, 0),
+                           setting.section(QLatin1Char('='), 1));
     }
     ExpectSuccess(
         Kurvix(QStringList{"--export", "p.png"} + options, dir_->path(), {}, environment));
