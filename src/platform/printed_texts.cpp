@@ -22,6 +22,7 @@ QRect PrintedTexts::Add(PrintedText entry) {
         // The same pixels again: keep what was rendered.
         entry.cached.image = std::move(same->cached.image);
         entry.cached.at = same->cached.at;
+        entry.cached.painted = same->cached.painted;
         entry.cached.rendered = same->cached.rendered;
         entry.cached.copyable = same->cached.copyable;
         entries_.erase(same);

@@ -28,10 +28,17 @@ void TextImageCache::Prepare(std::vector<PrintedText>& entries, const QRect& dir
         clearStale_ = true;
     }
     for (PrintedText& entry : entries) {
-        if (!entry.cached.rendered && dirty.intersects(entry.bounds)) {
-            Render(entry);
-            clearStale_ = true;
+        if (entry.cached.rendered || !dirty.intersects(entry.bounds)) {
+            continue;
         }
+        // A text painted once may never be painted again (a window resized right
+        // after a plot): drawing it costs less than rendering its image first.
+        if (!entry.cached.painted) {
+            entry.cached.painted = true;
+            continue;
+        }
+        Render(entry);
+        clearStale_ = true;
     }
     if (clearStale_) {
         UpdateClear(entries);

@@ -16,7 +16,8 @@ namespace kurvix {
 // A text as drawn on the background alone, cut to the device pixels it changed.
 struct TextImage {
     QImage image;
-    QPoint at;  // device pixels
+    QPoint at;             // device pixels
+    bool painted = false;  // drawn once already: worth an image from the next paint
     bool rendered = false;
     bool copyable = false;  // image holds everything the text draws
     bool clear = false;     // no earlier text's pixels meet the image's

@@ -33,8 +33,8 @@ public:
     // Whether images can stand in at all for these entries and this background.
     static bool Usable(const std::vector<PrintedText>& entries, const QColor& background);
 
-    // Renders what the repaint of the dirty rectangle needs and brings the clear
-    // marks up to date.
+    // Renders what the repaint of the dirty rectangle needs (a text from its second
+    // paint on) and brings the clear marks up to date.
     void Prepare(std::vector<PrintedText>& entries, const QRect& dirty, const Key& key);
     // The entries changed since the last Prepare.
     void EntriesChanged() { clearStale_ = true; }
