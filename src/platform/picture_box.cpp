@@ -89,6 +89,12 @@ void PictureBox::QueueSystemRepaint() {
         this,
         [this] {
             systemRepaintQueued_ = false;
+            // The image the next plot draws into is made now, while the area is
+            // shown anew, as the window's own backing store is: the plot then
+            // finds its memory ready.
+            if (isVisible()) {
+                PersistentImage();
+            }
             ShowPersistentAgain();
             repaint_.Flush();
         },
