@@ -109,7 +109,11 @@ icon)
     # A 16-colour icon: an indexed PNG whose palette fits in 4 bits.
     [ "$color_type" = 3 ] || fail "PNG icon is not indexed (colour type $color_type)"
     [ "$depth" -le 4 ] || fail "PNG icon has $depth-bit indices, a palette of more than 16"
-    read -r svg_width svg_height < <(identify -format '%w %h\n' "$svg")
+    # librsvg renders the SVG as desktops do, at the size the drawing declares.
+    rendered=$(mktemp --suffix=.png)
+    trap 'rm -f "$rendered"' EXIT
+    rsvg-convert -o "$rendered" "$svg" || fail "rsvg-convert cannot render the SVG icon"
+    read -r svg_width svg_height < <(identify -format '%w %h\n' "$rendered")
     [ "$svg_width x $svg_height" = "32 x 32" ] ||
         fail "SVG icon does not render as a square 32x32 drawing (${svg_width}x$svg_height)"
     echo "ok: 32x32, $colours colours, ${depth}-bit palette; SVG renders"
