@@ -1,4 +1,5 @@
-# Kurvix: the two everyday commands are `make run` and `make test`.
+# Kurvix: the two everyday commands are `make run` and `make test`. Each target
+# does one thing; `make help` lists them.
 BUILD_DIR    ?= build
 ASAN_DIR     ?= build-asan
 BUILD_TYPE   ?= RelWithDebInfo
@@ -7,10 +8,52 @@ PREFIX       ?= /usr/local
 DESTDIR      ?=
 BENCH_ARGS   ?=
 CMAKE_FLAGS  ?=
+CLANG_FORMAT ?= clang-format-19
+DIST_DIR     ?= dist
+# `make soak`: how long, how many events, events per seed, seeds side by side.
+SOAK_SECONDS ?= 60
+SOAK_EVENTS  ?= 0
+SOAK_STEPS   ?= 10000
+SOAK_JOBS    ?= 1
+SOAK_BUILD   ?= $(BUILD_DIR)
 
-.PHONY: all deps configure build run test test-normal test-asan bench bench-export install uninstall format clean
+FORMAT_DIRS  := src tests bench
+FORMAT_FILES  = $(shell find $(FORMAT_DIRS) -name '*.cpp' -o -name '*.h' | sort)
+
+# What a desktop may export that the suite must not depend on: display scaling,
+# font DPI, a style and platform theme, German and Swedish locales, a HOME nobody
+# (root included) can write to, XDG folders that do not exist, a Wayland session.
+HOSTILE_ENVIRONMENT := \
+	QT_SCALE_FACTOR=1.5 'QT_SCREEN_SCALE_FACTORS=2;1' QT_FONT_DPI=120 \
+	QT_STYLE_OVERRIDE=windows QT_QPA_PLATFORMTHEME=gtk3 QT_ENABLE_HIGHDPI_SCALING=1 \
+	QT_AUTO_SCREEN_SCALE_FACTOR=1 QT_SCALE_FACTOR_ROUNDING_POLICY=PassThrough \
+	LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LC_NUMERIC=sv_SE.UTF-8 LANGUAGE=sv:de \
+	HOME=/dev/null/home XDG_CONFIG_HOME=/dev/null/config XDG_DATA_HOME=/dev/null/data \
+	XDG_CACHE_HOME=/dev/null/cache XDG_STATE_HOME=/dev/null/state \
+	XDG_RUNTIME_DIR=/nonexistent/runtime XDG_CONFIG_DIRS=/nonexistent/xdg \
+	XDG_DATA_DIRS=/nonexistent/share XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland \
+	QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-kurvix-none
+
+.PHONY: all help deps configure build run test test-normal test-hostile test-asan \
+	format format-check bench bench-export soak install uninstall deb clean
 
 all: build
+
+help:
+	@echo "make deps          install the Debian packages that are missing (scripts/install-deps)"
+	@echo "make build         configure and build $(BUILD_DIR) (program and tests, no benchmarks)"
+	@echo "make run           deps, then build and start the program"
+	@echo "make test          deps, format-check, then the suite: normal build, once more"
+	@echo "                   under a hostile environment, and the sanitizer build"
+	@echo "make format        clang-format the sources in place"
+	@echo "make format-check  fail if a source is not formatted"
+	@echo "make bench         build and run the benchmarks"
+	@echo "make bench-export  kurvix --export against matplotlib (needs python3-matplotlib)"
+	@echo "make soak          the random-event exerciser on fresh seeds (SOAK_SECONDS, SOAK_EVENTS)"
+	@echo "make install       install what make build built (PREFIX, DESTDIR)"
+	@echo "make uninstall     remove what make install installed"
+	@echo "make deb           the Debian package from a clean clone, into $(DIST_DIR)/"
+	@echo "make clean         remove $(BUILD_DIR) and $(ASAN_DIR)"
 
 deps:
 	@scripts/install-deps
@@ -18,27 +61,46 @@ deps:
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 
-configure: deps $(BUILD_DIR)/CMakeCache.txt
+configure: $(BUILD_DIR)/CMakeCache.txt
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+run: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kurvix
 	$(BUILD_DIR)/src/kurvix
 
 test: deps
+	$(MAKE) format-check
 	$(MAKE) test-normal
+	$(MAKE) test-hostile
 	$(MAKE) test-asan
 
 test-normal: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-test-asan: deps
+# The same suite again with the hostile environment exported: the tests' own
+# clean environment (tests/CMakeLists.txt) must hold against it.
+test-hostile: build
+	env $(HOSTILE_ENVIRONMENT) ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+test-asan:
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKURVIX_SANITIZE=ON -DKURVIX_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
-bench: build
+format:
+	$(CLANG_FORMAT) -i $(FORMAT_FILES)
+
+format-check:
+	@command -v $(CLANG_FORMAT) >/dev/null || { \
+		echo "format-check: $(CLANG_FORMAT) is missing (make deps installs it)" >&2; exit 1; }
+	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
+	@echo "format-check: $(words $(FORMAT_FILES)) files formatted"
+
+# The benchmarks are not part of `make build`; this builds and runs them.
+bench: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kurvix_benches
 	$(BUILD_DIR)/bench/kurvix_bench $(BENCH_ARGS)
 
 # kurvix --export as a whole process against matplotlib's savefig; needs Debian's
@@ -46,7 +108,17 @@ bench: build
 bench-export: build
 	/usr/bin/python3 bench/export_bench.py --kurvix $(BUILD_DIR)/src/kurvix $(BENCH_ARGS)
 
-install: build
+soak: $(if $(filter $(SOAK_BUILD),$(BUILD_DIR)),configure)
+	cmake --build $(SOAK_BUILD) -j $(JOBS) --target test_exerciser_seed1
+	SOAK_SECONDS=$(SOAK_SECONDS) SOAK_EVENTS=$(SOAK_EVENTS) SOAK_STEPS=$(SOAK_STEPS) \
+		SOAK_JOBS=$(SOAK_JOBS) scripts/soak $(SOAK_BUILD)
+
+# Installs what `make build` built; it builds nothing (so `sudo make install`
+# never compiles as root) and never runs apt.
+install:
+	@if [ ! -x $(BUILD_DIR)/src/kurvix ]; then \
+		echo "install: $(BUILD_DIR) is not built; run 'make build' first (as yourself)" >&2; \
+		exit 1; fi
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 uninstall:
@@ -54,8 +126,9 @@ uninstall:
 		while IFS= read -r f || [ -n "$$f" ]; do rm -f "$(DESTDIR)$$f"; done < $(BUILD_DIR)/install_manifest.txt; \
 	else echo "nothing installed from $(BUILD_DIR)"; fi
 
-format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+# The Debian package, built from a clean clone of the committed tree.
+deb:
+	scripts/build-deb $(DIST_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -14,3 +14,10 @@ endif()
 # Every project target links this: warnings plus, when enabled, sanitizers.
 add_library(kurvix_options INTERFACE)
 target_link_libraries(kurvix_options INTERFACE kurvix_warnings kurvix_sanitizers)
+
+# Debug and sanitizer builds also check the standard library's preconditions
+# (bounds of operator[], front() of an empty container, ...) and abort on a
+# violation. The containers keep their layout, so Qt and the rest of the system
+# libraries mix with them as before.
+target_compile_definitions(kurvix_options INTERFACE
+    $<$<OR:$<CONFIG:Debug>,$<BOOL:${KURVIX_SANITIZE}>>:_GLIBCXX_ASSERTIONS>)
