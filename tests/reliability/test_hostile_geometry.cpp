@@ -168,8 +168,8 @@ void TestHostileGeometry::veryWidePlotArea() {
     QVERIFY2(scale.isEmpty(), qPrintable(scale));
     const QImage& persistent = picture.PersistentImage();
     QCOMPARE(persistent.size(), QSize(4000, 300));
-    QString colours = FirstPixelFailing(
-        persistent, [](QRgb p) { return IsCurveColour(p); }, "persistent");
+    QString colours =
+        FirstPixelFailing(persistent, [](QRgb p) { return IsCurveColour(p); }, "persistent");
     QVERIFY2(colours.isEmpty(), qPrintable(colours));
     // Curve 1 runs to the right edge.
     QVERIFY(Contains(persistent.copy(3990, 0, 10, 300), Red));

@@ -82,9 +82,7 @@ QString FirstPixelFailing(const QImage& image, Predicate allowed, const char* wh
 }
 
 inline bool Contains(const QImage& image, QRgb colour) {
-    return !FirstPixelFailing(
-                image, [colour](QRgb p) { return p != colour; }, "")
-                .isEmpty();
+    return !FirstPixelFailing(image, [colour](QRgb p) { return p != colour; }, "").isEmpty();
 }
 
 // Empty when equal; otherwise where they first differ. A picture of before to

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/window_services.h"
 #include "support/journal.h"
+#include "ui/window_services.h"
 
 namespace kurvix::testing {
 
