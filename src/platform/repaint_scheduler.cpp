@@ -38,8 +38,7 @@ void RepaintScheduler::ScheduleFlush() {
         return;
     }
     flushQueued_ = true;
-    QMetaObject::invokeMethod(
-        &widget_, [this] { Flush(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&widget_, [this] { Flush(); }, Qt::QueuedConnection);
 }
 
 // Strip by strip; Qt merges them into one paint event.
