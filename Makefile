@@ -95,7 +95,8 @@ format:
 format-check:
 	@command -v $(CLANG_FORMAT) >/dev/null || { \
 		echo "format-check: $(CLANG_FORMAT) is missing (make deps installs it)" >&2; exit 1; }
-	@$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
+	@$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES) || { \
+		echo "format-check: run 'make format' ($(CLANG_FORMAT)) and commit the result" >&2; exit 1; }
 	@echo "format-check: $(words $(FORMAT_FILES)) files formatted"
 
 # The benchmarks are not part of `make build`; this builds and runs them.
