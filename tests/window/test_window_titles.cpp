@@ -12,7 +12,6 @@ using namespace window_test;
 
 namespace {
 
-
 // The pixels of one part of the window surface that are not its background.
 struct Ink {
     QRect bounds;  // empty when there is none
