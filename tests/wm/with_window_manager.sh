@@ -34,14 +34,14 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
 Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
 server=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     xdotool getmouselocation >/dev/null 2>&1 && break
     sleep 0.1
 done
 openbox >/dev/null 2>&1 &
 manager=$!
 # The manager is ready once it has named itself on the root window.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
