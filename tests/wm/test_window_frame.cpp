@@ -15,8 +15,9 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form, 30000));
         // The manager's frame makes the outer width wider than the client area.
-        QVERIFY2(QTest::qWaitFor([&] { return form.frameGeometry().width() > form.width(); }, 30000),
-                 "the window manager put no frame around the window");
+        QVERIFY2(
+            QTest::qWaitFor([&] { return form.frameGeometry().width() > form.width(); }, 30000),
+            "the window manager put no frame around the window");
         QTest::qWait(200);
         QCoreApplication::processEvents();
         QCOMPARE(form.FontSize(), form.Width() / 800.0f);
