@@ -31,7 +31,9 @@ PixelMap MapFor(const WindowGeometry& g) {
     PlotState state;
     DefaultRandomSource random;
     StartUp(state, random);
-    const YRange range = FindYRange(state, state.XMin, state.XMax, static_cast<Count>(g.plotWidth));
+    CurveTable curves;
+    const YRange range =
+        FindYRange(state, curves, state.XMin, state.XMax, static_cast<Count>(g.plotWidth));
     return PixelMap{state.XMin,
                     state.XMax,
                     range.top,

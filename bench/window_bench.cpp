@@ -167,12 +167,13 @@ struct RoutineRig {
     explicit RoutineRig(int plotWidth)
         : window(plotWidth),
           state(window.Handlers().State()),
-          context{state, window.Picture(), window.Form()} {
+          context{state, curves, window.Picture(), window.Form()} {
         window.Handlers().PlotCommand();
         RealWindow::ProcessPending();
     }
     RealWindow window;
     PlotState state;
+    CurveTable curves;
     PlotContext context;
 };
 
@@ -198,7 +199,8 @@ void AllocScaleToCurves(benchmark::State& state) {
     RoutineRig rig(static_cast<int>(state.range(0)));
     const auto steps = static_cast<Count>(state.range(0));
     RunRoutine(state, rig.window.Picture(), [&rig, steps] {
-        ScaleToCurves(rig.state, rig.window.Picture(), rig.state.XMin, rig.state.XMax, steps);
+        ScaleToCurves(rig.state, rig.curves, rig.window.Picture(), rig.state.XMin, rig.state.XMax,
+                      steps);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "model/scale_to_curves.h"
 
+#include <cstddef>
+
 #include "model/curves.h"
 
 namespace kurvix {
@@ -16,22 +18,29 @@ YRange WidenIfFlat(double lo, double hi) {
 
 }  // namespace
 
-YRange FindYRange(const PlotState& state, double xMin, double xMax, Count stepCount) {
+YRange FindYRange(const PlotState& state, CurveTable& curves, double xMin, double xMax,
+                  Count stepCount) {
     if (state.YMin != 0.0 || state.YMax != 0.0) {
         return WidenIfFlat(state.YMin, state.YMax);
     }
 
-    const double dx = (xMax - xMin) / static_cast<double>(stepCount);
-    const double y0 = Curve1(xMin);
+    if (stepCount < 1) {
+        // No steps to sample: the start value alone.
+        const double y0 = Curve1(xMin);
+        return WidenIfFlat(y0, y0);
+    }
+    // Curve 1 at xMin starts the range, whether or not curve 1 is visible.
+    const double y0 = curves.Values(1, xMin, xMax, stepCount)[0];
     double lo = y0;
     double hi = y0;
     for (int k = 1; k <= 3; ++k) {
         if (!state.CurveVisible[static_cast<std::size_t>(k)]) {
             continue;
         }
-        for (int i = 1; i <= stepCount - 1; ++i) {
-            const double x = xMin + dx * static_cast<double>(i);
-            const double y = CurveValue(k, x);
+        // The interior steps 1 .. stepCount - 1; xMax itself is not sampled.
+        const std::span<const double> values = curves.Values(k, xMin, xMax, stepCount);
+        for (std::size_t i = 1; i + 1 < values.size(); ++i) {
+            const double y = values[i];
             // Strict on purpose: an equal value keeps the extreme; NaN never wins.
             if (y > hi) {
                 hi = y;
@@ -44,12 +53,12 @@ YRange FindYRange(const PlotState& state, double xMin, double xMax, Count stepCo
     return WidenIfFlat(lo, hi);
 }
 
-bool ScaleToCurves(const PlotState& state, ScaleTarget& target, double xMin, double xMax,
-                   Count stepCount) {
+bool ScaleToCurves(const PlotState& state, CurveTable& curves, ScaleTarget& target, double xMin,
+                   double xMax, Count stepCount) {
     if (stepCount < 1) {
         return false;
     }
-    const YRange range = FindYRange(state, xMin, xMax, stepCount);
+    const YRange range = FindYRange(state, curves, xMin, xMax, stepCount);
     target.Scale(xMin, range.top, xMax, range.bottom);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/curve_table.h"
 #include "model/scale_to_curves.h"
 #include "platform/form1.h"
 #include "render/grid.h"
@@ -77,10 +78,12 @@ void PaintScene(const PictureScene& scene, QPainter& painter) {
                      scene.window.background);
 
     PlotState state = scene.state;
+    // The picture's own table: each curve evaluated once for the scale and the plot.
+    CurveTable curves;
     {
         PainterSurface picture(painter, scene.plotArea);
         PainterText form(painter, scene.window);
-        PlotContext context{state, picture, form};
+        PlotContext context{state, curves, picture, form};
 
         // What "Plotta" draws, in its order except that the text goes first: on
         // the window it lies under the plot area, which hides whatever reaches into
@@ -90,7 +93,7 @@ void PaintScene(const PictureScene& scene, QPainter& painter) {
         if (scene.plotted) {
             picture.SetScaleModePixels();
             if (scaled) {
-                ScaleToCurves(state, picture, state.XMin, state.XMax, scene.stepCount);
+                ScaleToCurves(state, curves, picture, state.XMin, state.XMax, scene.stepCount);
                 DrawTickLabels(context);
             }
             DrawTitles(context);

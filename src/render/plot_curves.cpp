@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-
-#include "model/curves.h"
+#include <span>
 
 namespace kurvix {
 
@@ -37,19 +36,20 @@ void PlotSamples(PlotSurface& picture, const SampleSet& samples, int count) {
     }
 }
 
-// One polyline from xMin over `segments` steps of dx. A point that cannot be drawn
-// lifts the pen: no segment goes into or out of it, and the line starts again at
-// the next drawable point.
-void PlotCurve(PlotSurface& picture, int curve, double xMin, double dx, int segments) {
+// One polyline from xMin over `segments` steps of dx, through the curve's values at
+// those steps. A point that cannot be drawn lifts the pen: no segment goes into or
+// out of it, and the line starts again at the next drawable point.
+void PlotCurve(PlotSurface& picture, std::span<const double> values, double xMin, double dx,
+               int segments) {
     float fx = 0.0f;
     float fy = 0.0f;
-    bool penDown = ToSurfacePoint(xMin, CurveValue(curve, xMin), fx, fy);
+    bool penDown = ToSurfacePoint(xMin, values[0], fx, fy);
     if (penDown) {
         picture.SetCurrentPoint(fx, fy);
     }
     for (int i = 1; i <= segments; ++i) {
         const double x = xMin + dx * static_cast<double>(i);
-        if (!ToSurfacePoint(x, CurveValue(curve, x), fx, fy)) {
+        if (!ToSurfacePoint(x, values[static_cast<std::size_t>(i)], fx, fy)) {
             penDown = false;
         } else if (penDown) {
             picture.LineTo(fx, fy);
@@ -88,7 +88,7 @@ void PlotCurves(PlotContext& context, double xMin, double xMax, Count stepCount)
         }
         picture.SetForeColor(state.CurveColor[static_cast<std::size_t>(curve)]);
         const int segments = curve == 1 ? stepCount : stepCount - 1;
-        PlotCurve(picture, curve, xMin, dx, segments);
+        PlotCurve(picture, context.curves.Values(curve, xMin, xMax, stepCount), xMin, dx, segments);
     }
 }
 

@@ -32,7 +32,7 @@ Count StepCountFor(float pixelWidth) {
 
 Form1Handlers::Form1Handlers(PlotState& state, PlotSurface& picture, WindowServices& form,
                              RandomSource& random)
-    : context_{state, picture, form}, form_(form), random_(random) {}
+    : context_{state, curves_, picture, form}, form_(form), random_(random) {}
 
 void Form1Handlers::FormLoad() {
     // The sample sets are generated once per run, so every plot shows the same
@@ -91,7 +91,7 @@ void Form1Handlers::PlotCommand() {
     form.SetMousePointer(MousePointer::Hourglass);
     plotted_ = true;
     if (scaled) {
-        ScaleToCurves(state, picture, state.XMin, state.XMax, stepCount);
+        ScaleToCurves(state, curves_, picture, state.XMin, state.XMax, stepCount);
     }
     if (drawable) {
         PlotCurves(context_, state.XMin, state.XMax, stepCount);

@@ -72,7 +72,9 @@ private slots:
             state.CurveVisible[static_cast<std::size_t>(k)] = (visibleMask >> (k - 1)) & 1;
         }
         RecordingScale target;
-        QVERIFY(ScaleToCurves(state, target, state.XMin, state.XMax, static_cast<Count>(steps)));
+        CurveTable curves;
+        QVERIFY(ScaleToCurves(state, curves, target, state.XMin, state.XMax,
+                              static_cast<Count>(steps)));
         QCOMPARE(target.calls, 1);
         QCOMPARE(target.left, 0.0);
         QCOMPARE(target.right, 4.0);
@@ -88,7 +90,8 @@ private slots:
     void defaultsFor297Steps() {
         const PlotState state = DefaultState();
         RecordingScale target;
-        ScaleToCurves(state, target, state.XMin, state.XMax, 297);
+        CurveTable curves;
+        ScaleToCurves(state, curves, target, state.XMin, state.XMax, 297);
         QVERIFY2(std::fabs(target.bottom - (-0.415)) < 0.001,
                  qPrintable(QString::number(target.bottom)));
         QVERIFY2(std::fabs(target.top - 21.24) < 0.005, qPrintable(QString::number(target.top)));
@@ -100,15 +103,17 @@ private slots:
         PlotState state = DefaultState();
         state.CurveVisible[2] = false;
         RecordingScale target;
-        ScaleToCurves(state, target, state.XMin, state.XMax, 297);
+        CurveTable curves;
+        ScaleToCurves(state, curves, target, state.XMin, state.XMax, 297);
         QVERIFY(target.top < 16.0);  // curve 1 alone stays below ~15.2
     }
 
     void noStepsChangesNothing() {
         const PlotState state = DefaultState();
         RecordingScale target;
-        QVERIFY(!ScaleToCurves(state, target, state.XMin, state.XMax, 0));
-        QVERIFY(!ScaleToCurves(state, target, state.XMin, state.XMax, -5));
+        CurveTable curves;
+        QVERIFY(!ScaleToCurves(state, curves, target, state.XMin, state.XMax, 0));
+        QVERIFY(!ScaleToCurves(state, curves, target, state.XMin, state.XMax, -5));
         QCOMPARE(target.calls, 0);
     }
 };

@@ -71,7 +71,7 @@ private slots:
     void defaultsAfterScaling() {
         PlotRig rig;
         rig.picture.Move(1269, 511.5f, 6768, 3836.25f);
-        ScaleToCurves(rig.state, rig.picture, 0.0, 4.0, 297);
+        ScaleToCurves(rig.state, rig.curves, rig.picture, 0.0, 4.0, 297);
         rig.ClearRecords();
         DrawTickLabels(rig.context);
 

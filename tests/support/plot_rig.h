@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/curve_table.h"
 #include "model/plot_state.h"
 #include "model/random_source.h"
 #include "model/startup.h"
@@ -14,14 +15,15 @@
 
 namespace kurvix::testing {
 
-// The plot state after start-up, a recording plot area and window sharing one
-// journal, and the context the drawing routines take.
+// The plot state after start-up with its table of curve values, a recording plot
+// area and window sharing one journal, and the context the drawing routines take.
 struct PlotRig {
     Journal journal;
     PlotState state;
+    CurveTable curves;
     RecordingSurface picture{&journal};
     RecordingWindow form{&journal};
-    PlotContext context{state, picture, form};
+    PlotContext context{state, curves, picture, form};
 
     // Without start-up the state keeps its zero values, as before the window's Load.
     explicit PlotRig(bool startUp = true) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "form_rig.h"
@@ -95,6 +96,41 @@ private slots:
         }
     }
 
+    // The curves are evaluated once per plot width: "Plotta" again at the same width
+    // computes no curve value, and after a change of width the plot is the one a
+    // fresh window draws at that width.
+    void curvesEvaluatedOncePerWidth() {
+        FormRig rig;
+        rig.handlers.PlotCommand();
+        // Curves 1 and 2 at 451 steps: 452 values each.
+        std::uint64_t before = rig.handlers.Curves().Evaluations();
+        QCOMPARE(before, std::uint64_t{2 * 452});
+        rig.handlers.PlotCommand();
+        rig.handlers.PlotCommand();
+        QCOMPARE(rig.handlers.Curves().Evaluations(), before);
+
+        for (const float width : {300.0f, 451.0f}) {
+            rig.picture.ForcePixelSize(width, 255.0f);
+            rig.ClearRecords();
+            rig.handlers.PlotCommand();
+            QCOMPARE(rig.handlers.Curves().Evaluations() - before,
+                     2 * (static_cast<std::uint64_t>(width) + 1));
+            before = rig.handlers.Curves().Evaluations();
+
+            FormRig fresh;
+            fresh.picture.ForcePixelSize(width, 255.0f);
+            fresh.handlers.PlotCommand();
+            QCOMPARE(rig.picture.calls.size(), fresh.picture.calls.size());
+            for (std::size_t i = 0; i < fresh.picture.calls.size(); ++i) {
+                const SurfaceRecord& got = rig.picture.calls[i];
+                const SurfaceRecord& want = fresh.picture.calls[i];
+                QVERIFY2(got.kind == want.kind && got.a == want.a && got.b == want.b &&
+                             got.c == want.c && got.d == want.d,
+                         qPrintable(QStringLiteral("call %1 differs").arg(i)));
+            }
+        }
+    }
+
     // A plot area without pixel rows still has its width: the scale is found
     // from its columns and the labels and titles are printed around it (the y
     // labels all on one line), but nothing is drawn into it, the grid neither.
@@ -120,7 +156,7 @@ private slots:
         QCOMPARE(Q(j.entries.at(2)), QString("picture.Scale"));
         QCOMPARE(Q(j.entries.back()), QString("form.Pointer 1"));
         QCOMPARE(rig.picture.CountOf(SurfaceCall::Scale), 1);
-        const YRange range = FindYRange(rig.state, 0.0, 4.0, 451);
+        const YRange range = FindYRange(rig.state, rig.curves, 0.0, 4.0, 451);
         const SurfaceRecord scale = rig.picture.CallsOf(SurfaceCall::Scale).at(0);
         QCOMPARE(scale.b, range.top);
         QCOMPARE(scale.d, range.bottom);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/curve_table.h"
 #include "model/plot_state.h"
 
 namespace kurvix {
@@ -21,13 +22,14 @@ struct YRange {
 
 // The y range the plot uses: the fixed one when YMin or YMax is non-zero, otherwise
 // the extremes of Curve1(xMin) and the interior steps 1 .. stepCount - 1 of every
-// visible curve. A range of zero height is widened by 1 on each side.
-// stepCount must be at least 1.
-YRange FindYRange(const PlotState& state, double xMin, double xMax, Count stepCount);
+// visible curve, read from the table. A range of zero height is widened by 1 on each
+// side. stepCount must be at least 1.
+YRange FindYRange(const PlotState& state, CurveTable& curves, double xMin, double xMax,
+                  Count stepCount);
 
 // Gives the target the corners (xMin, top) - (xMax, bottom) of FindYRange.
 // Does nothing when stepCount < 1 and returns false then.
-bool ScaleToCurves(const PlotState& state, ScaleTarget& target, double xMin, double xMax,
-                   Count stepCount);
+bool ScaleToCurves(const PlotState& state, CurveTable& curves, ScaleTarget& target, double xMin,
+                   double xMax, Count stepCount);
 
 }  // namespace kurvix

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/curve_table.h"
 #include "model/plot_state.h"
 #include "model/random_source.h"
 #include "render/plot_context.h"
@@ -51,12 +52,15 @@ public:
     bool Dragging() const { return pressed_; }
 
     const PlotState& State() const { return context_.state; }
+    const CurveTable& Curves() const { return curves_; }
 
 private:
     // Erases the crosshair and hands the plot area back to its persistent layer
     // with a copying pen, as a release does.
     void EndCrosshair();
 
+    // The curve values of the last plot's steps, kept with the window's plot state.
+    CurveTable curves_;
     PlotContext context_;
     WindowServices& form_;
     RandomSource& random_;
