@@ -7,6 +7,7 @@ JOBS         ?= $(shell nproc)
 PREFIX       ?= /usr/local
 DESTDIR      ?=
 BENCH_ARGS   ?=
+XBENCH_ARGS  ?=
 CMAKE_FLAGS  ?=
 CLANG_FORMAT ?= clang-format-19
 DIST_DIR     ?= dist
@@ -35,7 +36,7 @@ HOSTILE_ENVIRONMENT := \
 	QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-kurvix-none
 
 .PHONY: all help deps configure build run test test-normal test-hostile test-asan \
-	format format-check bench bench-export soak install uninstall deb clean
+	format format-check bench bench-export bench-x soak install uninstall deb clean
 
 all: build
 
@@ -49,6 +50,8 @@ help:
 	@echo "make format-check  fail if a source is not formatted"
 	@echo "make bench         build and run the benchmarks"
 	@echo "make bench-export  kurvix --export against matplotlib (needs python3-matplotlib)"
+	@echo "make bench-x       the real program from outside on Xvfb, against a plain Qt program,"
+	@echo "                   a bare Qt window and matplotlib (XBENCH_ARGS)"
 	@echo "make soak          the random-event exerciser on fresh seeds (SOAK_SECONDS, SOAK_EVENTS)"
 	@echo "make install       install what make build built (PREFIX, DESTDIR)"
 	@echo "make uninstall     remove what make install installed"
@@ -108,6 +111,17 @@ bench: configure
 # python3-matplotlib, which the set-up does not install.
 bench-export: build
 	/usr/bin/python3 bench/export_bench.py --kurvix $(BUILD_DIR)/src/kurvix $(BENCH_ARGS)
+
+# The real executable from outside, on an Xvfb server of its own, beside a plain Qt
+# program, a bare Qt window and matplotlib (XBENCH_ARGS, e.g. --rounds 3). It
+# installs what it needs first: scripts/install-deps bench.
+bench-x: configure
+	@scripts/install-deps bench
+	cmake $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kurvix_xbenches -- --no-print-directory
+	$(BUILD_DIR)/bench/kurvix_xbench --kurvix $(BUILD_DIR)/src/kurvix \
+		--peer $(BUILD_DIR)/bench/plain_qt_peer \
+		--matplotlib bench/peers/matplotlib_peer.py --python /usr/bin/python3 $(XBENCH_ARGS)
 
 soak: $(if $(filter $(SOAK_BUILD),$(BUILD_DIR)),configure)
 	cmake --build $(SOAK_BUILD) -j $(JOBS) --target test_exerciser_seed1

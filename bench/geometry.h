@@ -8,6 +8,22 @@ namespace kurvix::bench {
 // common laptop width and to a 4K screen.
 inline constexpr int PlotWidths[] = {564, 1920, 3840};
 
+// Iterations of a cold case per run: each uses a window size of its own.
+inline constexpr int ColdIterations = 20;
+
+// Plot-width offsets 1, -1, 2, -2, ...: a size not used before at every step, for
+// the cold cases, which must find nothing of that size warmed (fonts included).
+class FreshSizes {
+public:
+    int NextOffset() {
+        ++step_;
+        return (step_ % 2 == 1 ? 1 : -1) * ((step_ + 1) / 2);
+    }
+
+private:
+    int step_ = 0;
+};
+
 // A window whose plot area is `plotWidth` pixels wide, with the aspect of the start
 // window (client area 564 x 341 px, plot area 80 % x 75 % of it).
 struct WindowGeometry {

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""Turns one benchmark run into the tables of docs/performance.md.
+"""Turns one in-process benchmark run into the tables of docs/performance.md.
 
     build/bench/kurvix_bench --benchmark_repetitions=5 \\
         --benchmark_report_aggregates_only=true \\
         --benchmark_out=bench.json --benchmark_out_format=json
-    /usr/bin/python3 bench/peers/matplotlib_peer.py > peer.txt
-    python3 bench/performance_table.py bench.json peer.txt
+    python3 bench/performance_table.py bench.json [peer.txt]
 
 Prints Markdown: each benchmark's median beside its floor with the ratio and the
-goal, the matplotlib comparison, and the allocation counters. Medians only.
+goal, and the allocation counters; with the output of
+bench/peers/matplotlib_peer.py (Agg, in process) also that comparison. Medians only.
 """
 
 import json
@@ -27,6 +27,8 @@ def load_medians(path):
         if run.get("aggregate_name", "median") != "median":
             continue
         name = run.get("run_name", run["name"])
+        # The cold cases run a fixed number of iterations, which the name records.
+        name = "/".join(part for part in name.split("/") if not part.startswith("iterations:"))
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[run.get("time_unit", "ns")]
         medians[name] = dict(run, real_us=run["real_time"] * scale)
     return context, medians
@@ -55,8 +57,10 @@ def verdict(ok):
 def floor_table(medians):
     rows = [
         # benchmark, floor, goal ratio (None: shown, no goal)
-        ("PlotCommand", "FloorPlot", 2.0),
+        # The handler alone leaves the texts to the repaint: shown, not compared.
+        ("PlotCommand", "FloorPlot", None),
         ("PlotCommandFrame", "FloorPlot", 2.0),
+        ("PlotCommandCold", "FloorPlotCold", 1.0),
         ("PlotCommandGrid", "FloorPlot", None),
         ("CrosshairMove", "FloorCrosshair", 1.5),
         ("Repaint", "FloorRepaint", 1.5),
@@ -98,7 +102,7 @@ def peer_table(medians, peer):
 
 def alloc_table(medians):
     names = ["Alloc/ScaleToCurves", "Alloc/PlotCurves", "Alloc/DrawGrid", "Alloc/Crosshair",
-             "PlotCommand", "CrosshairMove", "Repaint"]
+             "PlotCommand", "PlotCommandCold", "CrosshairMove", "Repaint"]
     print("| Routine: allocations (time) per call | " + " | ".join(f"W = {w}" for w in WIDTHS)
           + " | Goal | |")
     print("|---|" + "---:|" * len(WIDTHS) + "---:|---|")
@@ -117,17 +121,18 @@ def alloc_table(medians):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     context, medians = load_medians(sys.argv[1])
-    peer = load_peer(sys.argv[2])
+    peer = load_peer(sys.argv[2]) if len(sys.argv) == 3 else {}
     print(f"Run of {context.get('date', '?')}, {context.get('num_cpus', '?')} CPUs at "
           f"{context.get('mhz_per_cpu', '?')} MHz, medians of "
           f"{context.get('repetitions', '?')} repetitions.\n")
     floor_table(medians)
     print()
-    peer_table(medians, peer)
-    print()
+    if peer:
+        peer_table(medians, peer)
+        print()
     alloc_table(medians)
 
 

@@ -36,6 +36,12 @@ RealWindow::RealWindow(int plotWidth) : geometry_(GeometryForPlotWidth(plotWidth
     geometry_.plotHeight = Picture().height();
 }
 
+void RealWindow::ResizeForPlotWidth(int plotWidth) {
+    const WindowGeometry g = GeometryForPlotWidth(plotWidth);
+    form_.resize(g.clientWidth, g.clientHeight + form_.menuBar()->height());
+    ProcessPending();
+}
+
 RealWindow::~RealWindow() {
     form_.hide();
     ProcessPending();

@@ -38,6 +38,11 @@ public:
     // Everything posted so far, the repaints it causes included.
     static void ProcessPending();
 
+    // Resizes the window to the client area of a plot area about `plotWidth`
+    // pixels wide, once (the layout's rounding is left as it falls), and processes
+    // the resize and its repaint.
+    void ResizeForPlotWidth(int plotWidth);
+
     // Left-button events on the plot area, at pixel positions inside it.
     void Press(QPoint at);
     void MoveHeld(QPoint at);

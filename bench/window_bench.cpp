@@ -92,6 +92,34 @@ void PlotCommandFrame(benchmark::State& state) {
     ReportAllocations(state, allocations);
 }
 
+// A new size, then the first "Plotta", nothing warmed: each iteration resizes the
+// window to a size not used before in this process (its plot area a few pixels
+// wider or narrower than W, so that its fonts are new too) and chooses "Plotta",
+// both processed until on the screen and both timed, as in FloorPlotCold: a plain
+// program makes its image in the resize, Kurvix its layers in the first drawing.
+// The window has plotted once before, at W. The offsets continue from one run to
+// the next.
+class ColdPlot : public benchmark::Fixture {
+protected:
+    FreshSizes sizes_;
+};
+
+BENCHMARK_DEFINE_F(ColdPlot, PlotCommandCold)(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    RealWindow window(width);
+    window.Handlers().PlotCommand();
+    RealWindow::ProcessPending();
+    AllocationMeter allocations;
+    for (auto _ : state) {
+        allocations.Start();
+        window.ResizeForPlotWidth(width + sizes_.NextOffset());
+        window.Handlers().PlotCommand();
+        RealWindow::ProcessPending();
+        allocations.Stop();
+    }
+    ReportAllocations(state, allocations);
+}
+
 void PlotCommandGrid(benchmark::State& state) {
     RunPlotCommand(state, true);
 }
@@ -249,6 +277,10 @@ void PlotSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(PlotCommand)->Apply(PlotSizes);
 BENCHMARK(PlotCommandGrid)->Apply(PlotSizes);
 BENCHMARK(PlotCommandFrame)->Apply(PlotSizes);
+BENCHMARK_REGISTER_F(ColdPlot, PlotCommandCold)
+    ->Name("PlotCommandCold")
+    ->Apply(PlotSizes)
+    ->Iterations(ColdIterations);
 BENCHMARK(CrosshairMove)->Apply(PlotSizes);
 BENCHMARK(Repaint)->Apply(PlotSizes);
 BENCHMARK(RepaintExposed)->Apply(PlotSizes);

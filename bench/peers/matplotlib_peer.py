@@ -16,16 +16,24 @@ Two medians are printed per size, in milliseconds:
   draw    canvas.draw() of the finished figure alone (matplotlib at its best).
 
 Usage: python3 bench/peers/matplotlib_peer.py [--repeat N] [--sizes 564,1920,3840]
-Needs Debian's python3-matplotlib (run with /usr/bin/python3).
+       python3 bench/peers/matplotlib_peer.py --window W
+
+With --window the picture for plot width W is shown in a window of matplotlib's
+Tk backend instead (the client area's size, titled "matplotlib peer"), and every
+F5 key press redraws it with fig.canvas.draw(), as the outside benchmark
+(kurvix_xbench) drives it. Needs Debian's python3-matplotlib and python3-tk (run
+with /usr/bin/python3).
 """
 
 import argparse
 import statistics
 import time
 
+import sys
+
 import matplotlib
 
-matplotlib.use("Agg")
+matplotlib.use("TkAgg" if "--window" in sys.argv else "Agg")
 
 import numpy as np  # noqa: E402
 from matplotlib.backends.backend_agg import FigureCanvasAgg  # noqa: E402
@@ -128,11 +136,37 @@ def measure(plot_width, repeat):
     return size, statistics.median(replot) * 1e3, statistics.median(draw) * 1e3
 
 
+def window(plot_width):
+    # The Tk backend's own canvas: draw() renders with Agg and blits into the window.
+    import tkinter  # noqa: E402
+
+    from matplotlib.backends.backend_tkagg import FigureCanvasTkAgg  # noqa: E402
+
+    client_width, client_height, font_points = geometry(plot_width)
+    root = tkinter.Tk()
+    root.title("matplotlib peer")
+    figure = Figure(figsize=(round(client_width) / DPI, round(client_height) / DPI), dpi=DPI,
+                    facecolor=(0, 128 / 255, 128 / 255))
+    canvas = FigureCanvasTkAgg(figure, master=root)
+    ax = figure.add_axes((0.15, 0.15, 0.8, 0.75))
+    plot(ax, plot_width, font_points, make_samples())
+    widget = canvas.get_tk_widget()
+    widget.pack()
+    widget.focus_set()
+    root.bind("<F5>", lambda _event: canvas.draw())
+    canvas.draw()
+    root.mainloop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--repeat", type=int, default=20)
     parser.add_argument("--sizes", default="564,1920,3840")
+    parser.add_argument("--window", type=int, metavar="W")
     args = parser.parse_args()
+    if args.window:
+        window(args.window)
+        return
     print(f"matplotlib {matplotlib.__version__}, Agg, {args.repeat} repetitions per size")
     print(f"{'plot width':>10} {'figure px':>11} {'replot ms':>10} {'draw ms':>9}")
     for plot_width in (int(s) for s in args.sizes.split(",")):

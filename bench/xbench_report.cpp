@@ -1,0 +1,185 @@
+#include "xbench_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace kurvix::xbench {
+
+const char* ProgramName(Program program) {
+    switch (program) {
+        case Program::Kurvix:
+            return "Kurvix";
+        case Program::Plain:
+            return "plain Qt";
+        case Program::Bare:
+            return "bare Qt window";
+        case Program::Matplotlib:
+            return "matplotlib";
+    }
+    return "?";
+}
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return NaN;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+using Pick = std::function<double(const RoundFigures&)>;
+
+// The median over the rounds of one figure of one program.
+double OverRounds(const Report& report, Program program, const Pick& pick) {
+    const auto found = report.rounds.find(program);
+    if (found == report.rounds.end()) {
+        return NaN;
+    }
+    std::vector<double> values;
+    for (const RoundFigures& round : found->second) {
+        values.push_back(pick(round));
+    }
+    return Median(values);
+}
+
+Pick AtWidth(int width, const std::function<double(const WidthFigures&)>& pick) {
+    return [width, pick](const RoundFigures& round) {
+        const auto found = round.widths.find(width);
+        return found == round.widths.end() ? NaN : pick(found->second);
+    };
+}
+
+double First(const WidthFigures& f) {
+    return f.firstPlotMs;
+}
+double FirstServer(const WidthFigures& f) {
+    return f.firstPlotServerMs;
+}
+double Replot(const WidthFigures& f) {
+    return Median(f.replotMs);
+}
+double Move(const WidthFigures& f) {
+    return Median(f.moveMs);
+}
+double Resize(const WidthFigures& f) {
+    return f.resizeMs;
+}
+double RssMiB(const WidthFigures& f) {
+    return static_cast<double>(f.peakRssKiB) / 1024.0;
+}
+
+std::string Fixed(double value, int decimals) {
+    if (std::isnan(value)) {
+        return "—";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// "0.85 met" or "1.30 **missed**" against an upper (or, when `atLeast`, lower) goal.
+std::string Judged(double ratio, double goal, bool atLeast, int decimals = 2) {
+    if (std::isnan(ratio)) {
+        return "—";
+    }
+    const bool met = atLeast ? ratio >= goal : ratio <= goal;
+    return Fixed(ratio, decimals) + (met ? " met" : " **missed**");
+}
+
+}  // namespace
+
+void PrintReport(const Report& report) {
+    const auto median = [&report](Program p, int w, double (*pick)(const WidthFigures&)) {
+        return OverRounds(report, p, AtWidth(w, pick));
+    };
+    const std::size_t rounds =
+        report.rounds.count(Program::Kurvix) != 0 ? report.rounds.at(Program::Kurvix).size() : 0;
+    std::printf(
+        "Medians of %zu rounds; CPU time per event as the kernel counts it for the "
+        "program's process.\n\n",
+        rounds);
+    std::printf(
+        "| Plot width | first \"Plotta\" after a resize, Kurvix ÷ plain Qt (≤ 1) | repeated "
+        "\"Plotta\", Kurvix ÷ plain Qt | crosshair move, Kurvix ÷ plain Qt (≤ 1.2) | repeated "
+        "\"Plotta\", matplotlib ÷ Kurvix (≥ 20) | peak RSS ÷ budget (≤ 1) |\n");
+    std::printf("|---:|---|---|---|---|---|\n");
+    for (const int w : report.widths) {
+        const auto [pw, ph] = report.plotArea.at(w);
+        const double layersMiB = 2.0 * pw * ph * 4 / (1024.0 * 1024.0);
+        const double budget = median(Program::Bare, w, RssMiB) + layersMiB;
+        std::printf(
+            "| %d | %s | %s | %s | %s | %s |\n", w,
+            Judged(median(Program::Kurvix, w, First) / median(Program::Plain, w, First), 1.0, false)
+                .c_str(),
+            Fixed(median(Program::Kurvix, w, Replot) / median(Program::Plain, w, Replot), 2)
+                .c_str(),
+            Judged(median(Program::Kurvix, w, Move) / median(Program::Plain, w, Move), 1.2, false)
+                .c_str(),
+            Judged(median(Program::Matplotlib, w, Replot) / median(Program::Kurvix, w, Replot),
+                   20.0, true, 1)
+                .c_str(),
+            Judged(median(Program::Kurvix, w, RssMiB) / budget, 1.0, false).c_str());
+    }
+    const auto startup = [&report](Program p) {
+        return OverRounds(report, p, [](const RoundFigures& r) { return r.startupMs; });
+    };
+    std::printf("\nStart-up to the first frame, Kurvix ÷ bare Qt window (≤ 1.1): %s\n\n",
+                Judged(startup(Program::Kurvix) / startup(Program::Bare), 1.1, false).c_str());
+
+    std::printf(
+        "| Plot width | Program | resize | first \"Plotta\" (X server meanwhile) | "
+        "repeated \"Plotta\" | crosshair move | peak RSS |\n");
+    std::printf("|---:|---|---:|---:|---:|---:|---:|\n");
+    for (const int w : report.widths) {
+        for (const Program p :
+             {Program::Kurvix, Program::Plain, Program::Bare, Program::Matplotlib}) {
+            if (report.rounds.count(p) == 0) {
+                continue;
+            }
+            const bool driven = p != Program::Bare;
+            const bool resized = p != Program::Matplotlib;
+            const std::string first = Fixed(median(p, w, First), 2) + " ms (" +
+                                      Fixed(median(p, w, FirstServer), 2) + " ms)";
+            std::printf("| %d | %s | %s | %s | %s | %s | %s MiB |\n", w, ProgramName(p),
+                        resized ? (Fixed(median(p, w, Resize), 2) + " ms").c_str() : "—",
+                        driven && resized ? first.c_str() : "—",
+                        driven ? (Fixed(median(p, w, Replot), 2) + " ms").c_str() : "—",
+                        driven && resized ? (Fixed(median(p, w, Move), 3) + " ms").c_str() : "—",
+                        Fixed(median(p, w, RssMiB), 1).c_str());
+        }
+        const auto [pw, ph] = report.plotArea.at(w);
+        const double layersMiB = 2.0 * pw * ph * 4 / (1024.0 * 1024.0);
+        std::printf("| %d | budget: bare window + 2 × %d × %d × 4 B | | | | | %s MiB |\n", w, pw,
+                    ph, Fixed(median(Program::Bare, w, RssMiB) + layersMiB, 1).c_str());
+    }
+    std::printf("\n| Start-up | Kurvix | plain Qt | bare Qt window |\n|---|---:|---:|---:|\n");
+    std::printf("| CPU to the first frame | %s ms | %s ms | %s ms |\n",
+                Fixed(startup(Program::Kurvix), 1).c_str(),
+                Fixed(startup(Program::Plain), 1).c_str(),
+                Fixed(startup(Program::Bare), 1).c_str());
+
+    // The CPU clock read per event and the kernel's utime + stime must agree.
+    double clock = 0.0;
+    double stat = 0.0;
+    for (const auto& [program, list] : report.rounds) {
+        for (const RoundFigures& round : list) {
+            clock += round.cpuMs;
+            stat += round.statCpuMs;
+        }
+    }
+    std::printf(
+        "\nAll processes' CPU: %.0f ms by their CPU clocks, %.0f ms by /proc/PID/stat "
+        "(utime + stime, in clock ticks).\n",
+        clock, stat);
+}
+
+}  // namespace kurvix::xbench

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace kurvix::xbench {
+
+enum class Program { Kurvix, Plain, Bare, Matplotlib };
+const char* ProgramName(Program program);
+
+// One program's figures at one plot width in one round: CPU milliseconds per
+// event, and the peak resident set size after them.
+struct WidthFigures {
+    double resizeMs = 0.0;
+    double firstPlotMs = 0.0;        // the first "Plotta" after the resize
+    double firstPlotServerMs = 0.0;  // what the X server spent on it meanwhile
+    std::vector<double> replotMs;
+    std::vector<double> moveMs;
+    long peakRssKiB = 0;
+};
+
+struct RoundFigures {
+    double startupMs = 0.0;  // from exec until the first frame is done
+    std::map<int, WidthFigures> widths;
+    // The process's whole CPU time at the end, from its CPU clock and from
+    // /proc/PID/stat's utime + stime.
+    double cpuMs = 0.0;
+    double statCpuMs = 0.0;
+};
+
+struct Report {
+    std::vector<int> widths;
+    std::map<Program, std::vector<RoundFigures>> rounds;
+    // The plot area's size in pixels at each plot width.
+    std::map<int, std::pair<int, int>> plotArea;
+};
+
+// The goal table and the figures behind it, as Markdown.
+void PrintReport(const Report& report);
+
+}  // namespace kurvix::xbench
