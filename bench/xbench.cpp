@@ -4,6 +4,7 @@
 //
 //   kurvix_xbench --kurvix PATH --peer PATH [--matplotlib SCRIPT] [--python PATH]
 //                 [--rounds 5] [--widths 564,1920,3840] [--replots 5] [--moves 10]
+//                 [--perf DIR]
 //
 // Every event is sent through XTest, one at a time. The cost of an event is the CPU
 // time the kernel counts for the program's process from just before the event
@@ -12,6 +13,11 @@
 // round, the programs taking turns; a figure is the median of the rounds (a
 // round's figure for repeated events is the median within the round). The table
 // on standard output is Markdown.
+//
+// With --perf DIR, `perf record` samples Kurvix during its first "Plotta" after
+// each resize (DIR/first-plot-W-rN.data) and its repeated ones
+// (DIR/replot-W-rN.data); bench/perf_buckets.py sums them up. perf's own work then
+// inflates the figures, so a profiling run is not a measuring run.
 
 #include <algorithm>
 #include <chrono>
@@ -20,10 +26,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "xbench_profile.h"
 #include "xbench_report.h"
 #include "xbench_session.h"
 
@@ -47,6 +55,7 @@ struct Options {
     std::vector<int> widths{564, 1920, 3840};
     int replots = 5;
     int moves = 10;
+    std::string perfDir;
 };
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -61,6 +70,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.matplotlib = value;
         } else if (key == "--python") {
             options.python = value;
+        } else if (key == "--perf") {
+            options.perfDir = value;
         } else if (key == "--rounds") {
             options.rounds = std::max(1, std::atoi(value.c_str()));
         } else if (key == "--replots") {
@@ -119,7 +130,7 @@ public:
             std::vector<Program> order = {Program::Kurvix, Program::Plain, Program::Bare};
             std::rotate(order.begin(), order.begin() + round % 3, order.end());
             for (const Program program : order) {
-                report.rounds[program].push_back(RunQt(program, report));
+                report.rounds[program].push_back(RunQt(program, round, report));
             }
             if (!options_.matplotlib.empty()) {
                 report.rounds[Program::Matplotlib].push_back(RunMatplotlib());
@@ -131,15 +142,23 @@ public:
 
 private:
     // Sends the event and returns what it cost the process, in milliseconds; what
-    // it cost the X server meanwhile goes to `serverMs`.
+    // it cost the X server meanwhile goes to `serverMs`. A profile samples from
+    // just before the event until the program has come to rest.
     template <typename Send>
-    double Measure(const Process& process, Send send, double* serverMs = nullptr) {
+    double Measure(const Process& process, Send send, double* serverMs = nullptr,
+                   Profile* profile = nullptr) {
+        if (profile != nullptr) {
+            profile->Enable();
+        }
         const std::int64_t before = process.CpuNs();
         const std::int64_t serverBefore = session_.ServerCpuNs();
         send();
         const std::int64_t after = session_.WaitIdle(process, Quiet);
         if (serverMs != nullptr) {
             *serverMs = Ms(session_.ServerCpuNs() - serverBefore);
+        }
+        if (profile != nullptr) {
+            profile->Disable();
         }
         return Ms(after - before);
     }
@@ -149,7 +168,18 @@ private:
         session_.WaitIdle(process, Quiet);
     }
 
-    RoundFigures RunQt(Program program, Report& report) {
+    // A profile of Kurvix's events of one kind at one width, or none.
+    std::unique_ptr<Profile> ProfileOf(Program program, const Process& process, const char* what,
+                                       int plotWidth, int round) {
+        if (program != Program::Kurvix || options_.perfDir.empty()) {
+            return nullptr;
+        }
+        return std::make_unique<Profile>(process.Pid(), options_.perfDir + "/" + what + "-" +
+                                                            std::to_string(plotWidth) + "-r" +
+                                                            std::to_string(round + 1) + ".data");
+    }
+
+    RoundFigures RunQt(Program program, int round, Report& report) {
         std::vector<std::string> argv;
         switch (program) {
             case Program::Kurvix:
@@ -190,11 +220,16 @@ private:
                 session_.MoveResize(window, 0, 0, g.clientWidth, g.clientHeight + menu);
             });
             if (drive) {
-                at.firstPlotMs = Measure(
-                    process, [&] { session_.Key("F5"); }, &at.firstPlotServerMs);
+                const auto key = [&] { session_.Key("F5"); };
+                std::unique_ptr<Profile> profile =
+                    ProfileOf(program, process, "first-plot", plotWidth, round);
+                at.firstPlotMs = Measure(process, key, &at.firstPlotServerMs, profile.get());
+                profile = ProfileOf(program, process, "replot", plotWidth, round);
                 for (int i = 0; i < options_.replots; ++i) {
-                    at.replotMs.push_back(Measure(process, [&] { session_.Key("F5"); }));
+                    at.replotMs.push_back(Measure(process, key, nullptr, profile.get()));
                 }
+                profile.reset();
+                session_.WaitIdle(process, Quiet);
                 DragCrosshair(process, g, menu, at);
             }
             at.peakRssKiB = process.PeakRssKiB();
