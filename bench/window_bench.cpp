@@ -198,6 +198,11 @@ struct RoutineRig {
           context{state, curves, window.Picture(), window.Form()} {
         window.Handlers().PlotCommand();
         RealWindow::ProcessPending();
+        // The table is filled once per width, as the window's own is by its first plot.
+        const auto steps = static_cast<Count>(plotWidth);
+        for (int curve = 1; curve <= 3; ++curve) {
+            curves.Values(curve, state.XMin, state.XMax, steps);
+        }
     }
     RealWindow window;
     PlotState state;
