@@ -21,7 +21,7 @@ def in_kernel(stack):
     return bool(stack) and stack[0].endswith("[kernel]")
 
 
-LAYERS = ("MaterialiseLayer", "WhiteLayer")
+LAYERS = ("LayerPair::Materialise", "MaterialiseLayer", "WhiteLayer")
 PARTS = [
     ("layers: page faults and the kernel clearing fresh pages",
      lambda s: has(s, *LAYERS) and in_kernel(s)),
@@ -29,7 +29,8 @@ PARTS = [
     ("fonts: loading, and glyphs at the new size",
      lambda s: has(s, "QFontDatabasePrivate::load", "QFontEngineFT::create", "QFontEngineFT::init",
                    "QFontEngineFT::loadGlyph", "QFontconfigDatabase", "FcFontMatch")),
-    ("window texts: rendering each into its kept image", lambda s: has(s, "FormCanvas::Render")),
+    ("window texts: rendering each into its kept image",
+     lambda s: has(s, "TextImageCache::Render", "FormCanvas::Render")),
     ("window texts: painting them", lambda s: has(s, "FormCanvas::paintEvent")),
     ("plot area: copy into the backing store", lambda s: has(s, "PictureBox::paintEvent")),
     ("flush to the X server", lambda s: has(s, "QBackingStore::flush", "QXcbBackingStore",
