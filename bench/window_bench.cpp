@@ -212,6 +212,13 @@ struct RoutineRig {
 
 template <typename Routine>
 void RunRoutine(benchmark::State& state, PictureBox& picture, Routine routine) {
+    // Once before counting: the first call may make what later ones reuse (the
+    // screen layer, made by the first drawing on it).
+    {
+        const PictureBox::UpdateBatch batch(picture);
+        routine();
+    }
+    RealWindow::ProcessPending();
     AllocationMeter allocations;
     for (auto _ : state) {
         // As inside the window's event handlers: the drawing collects what changed
