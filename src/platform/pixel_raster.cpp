@@ -65,11 +65,16 @@ public:
         }
     }
 
+    // Whether a pixel took a new value: an exclusive-or always changes one, a copy
+    // only where the pixel was not the pen's colour already.
+    bool Changed() const { return changed_; }
+
 private:
     void Apply(std::uint32_t& pixel) const {
         if constexpr (Xor) {
             pixel ^= value_;
         } else {
+            changed_ |= pixel != value_;
             pixel = value_;
         }
     }
@@ -80,6 +85,11 @@ private:
                 pixels[i] ^= value_;
             }
         } else {
+            if (!changed_) {
+                changed_ = std::find_if(pixels, pixels + count, [this](std::uint32_t pixel) {
+                               return pixel != value_;
+                           }) != pixels + count;
+            }
             std::fill_n(pixels, count, value_);
         }
     }
@@ -88,7 +98,15 @@ private:
     std::uint32_t* second_;
     std::ptrdiff_t stride_;
     std::uint32_t value_;
+    mutable bool changed_ = Xor;
 };
+
+// The box a drawing may have changed, or none when it changed no pixel: a plot
+// drawn again over itself then asks for no repaint.
+template <typename Out>
+PixelBox Report(const Out& out, const PixelBox& box) {
+    return out.Changed() ? box : PixelBox{};
+}
 
 bool DotOn(int step, int dotLength) {
     return (step / dotLength) % 3 == 0;
@@ -112,11 +130,11 @@ PixelBox ThinLine(const Layers& layers, const Pen& pen, const Segment& s) {
         // The crosshair and the grid's ticks: straight runs.
         if (y == yEnd) {
             out.Run(box.left, y, box.right - box.left + 1);
-            return box;
+            return Report(out, box);
         }
         if (x == xEnd) {
             out.Column(x, box.top, box.bottom);
-            return box;
+            return Report(out, box);
         }
     } else if (y == yEnd || x == xEnd) {
         // The grid's lines: the same dots as the general loop below, counted from
@@ -146,7 +164,7 @@ PixelBox ThinLine(const Layers& layers, const Pen& pen, const Segment& s) {
                 phase = 0;
             }
         }
-        return box;
+        return Report(out, box);
     }
     const int dx = std::abs(xEnd - x);
     const int dy = -std::abs(yEnd - y);
@@ -173,7 +191,7 @@ PixelBox ThinLine(const Layers& layers, const Pen& pen, const Segment& s) {
             y += sy;
         }
     }
-    return box;
+    return Report(out, box);
 }
 
 // Wider pens: the segment swept by a w x w square, a convex hexagon, filled one
@@ -233,7 +251,7 @@ PixelBox WideLine(const Layers& layers, const Pen& pen, const Segment& s) {
             }
         }
     }
-    return box.Empty() ? PixelBox{} : box;
+    return box.Empty() ? PixelBox{} : Report(out, box);
 }
 
 template <bool Xor, bool Both>
@@ -248,7 +266,7 @@ PixelBox DotWith(const Layers& layers, const Pen& pen, const PixelBox& box) {
     for (int row = box.top; row <= box.bottom; ++row) {
         out.Run(box.left, row, box.right - box.left + 1);
     }
-    return box;
+    return Report(out, box);
 }
 
 bool Usable(const Layers& layers) {

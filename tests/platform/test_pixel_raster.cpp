@@ -49,6 +49,43 @@ class TestPixelRaster : public QObject {
     Q_OBJECT
 
 private slots:
+    // A copying pen reports only what it changed: drawn again over itself, nothing,
+    // so that a plot drawn twice asks for no repaint. Exclusive-or always changes.
+    void drawingReportsOnlyWhatChanged_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dotted");
+        QTest::addColumn<bool>("dot");
+        QTest::newRow("thin diagonal") << 1 << false << false;
+        QTest::newRow("thin dotted") << 1 << true << false;
+        QTest::newRow("wide") << 3 << false << false;
+        QTest::newRow("dot") << 4 << false << true;
+    }
+    void drawingReportsOnlyWhatChanged() {
+        QFETCH(int, width);
+        QFETCH(bool, dotted);
+        QFETCH(bool, dot);
+        Canvas canvas;
+        Pen pen;
+        pen.rgb = 0xff0000u;
+        pen.width = width;
+        pen.dotted = dotted;
+        const auto draw = [&](const Pen& used) {
+            return dot ? DrawDot(canvas.View(), used, 20.0, 20.0)
+                       : DrawLine(canvas.View(), used, {3.5, 4.5, 50.5, 30.5});
+        };
+        QVERIFY(!draw(pen).Empty());
+        const std::vector<std::uint32_t> once = canvas.pixels;
+        QVERIFY(draw(pen).Empty());
+        QVERIFY(canvas.pixels == once);
+        Pen other = pen;
+        other.rgb = 0x00ff00u;
+        QVERIFY(!draw(other).Empty());
+        Pen exclusive = other;
+        exclusive.exclusiveOr = true;
+        QVERIFY(!draw(exclusive).Empty());
+        QVERIFY(!draw(exclusive).Empty());
+    }
+
     void clipSegment_data() {
         QTest::addColumn<Segment>("segment");
         QTest::addColumn<bool>("kept");

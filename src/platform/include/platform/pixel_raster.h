@@ -31,7 +31,8 @@ struct Pen {
 };
 
 // A straight line with square ends, both end points included. Returns the box of
-// pixels it may have changed (clipped to the layers; empty when nothing was drawn).
+// pixels it may have changed (clipped to the layers; empty when nothing was drawn,
+// or when a copying pen found every pixel in its colour already).
 PixelBox DrawLine(const Layers& layers, const Pen& pen, Segment segment);
 
 // A filled pen.width x pen.width square centred on (x, y): the pixels whose centres
