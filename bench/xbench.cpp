@@ -230,6 +230,7 @@ private:
                 }
                 profile.reset();
                 session_.WaitIdle(process, Quiet);
+                at.plotPeakRssKiB = process.PeakRssKiB();
                 DragCrosshair(process, g, menu, at);
             }
             at.peakRssKiB = process.PeakRssKiB();

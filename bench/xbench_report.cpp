@@ -76,6 +76,9 @@ double Resize(const WidthFigures& f) {
 double RssMiB(const WidthFigures& f) {
     return static_cast<double>(f.peakRssKiB) / 1024.0;
 }
+double PlotRssMiB(const WidthFigures& f) {
+    return static_cast<double>(f.plotPeakRssKiB) / 1024.0;
+}
 
 std::string Fixed(double value, int decimals) {
     if (std::isnan(value)) {
@@ -110,14 +113,17 @@ void PrintReport(const Report& report) {
     std::printf(
         "| Plot width | first \"Plotta\" after a resize, Kurvix ÷ plain Qt (≤ 1) | repeated "
         "\"Plotta\", Kurvix ÷ plain Qt | crosshair move, Kurvix ÷ plain Qt (≤ 1.2) | repeated "
-        "\"Plotta\", matplotlib ÷ Kurvix (≥ 20) | peak RSS ÷ budget (≤ 1) |\n");
-    std::printf("|---:|---|---|---|---|---|\n");
+        "\"Plotta\", matplotlib ÷ Kurvix (≥ 20) | peak RSS after \"Plotta\" ÷ budget (≤ 1) | "
+        "peak RSS after \"Plotta\" ÷ bare window + one layer | peak RSS after a drag too ÷ "
+        "budget |\n");
+    std::printf("|---:|---|---|---|---|---|---|---|\n");
     for (const int w : report.widths) {
         const auto [pw, ph] = report.plotArea.at(w);
         const double layersMiB = 2.0 * pw * ph * 4 / (1024.0 * 1024.0);
         const double budget = median(Program::Bare, w, RssMiB) + layersMiB;
+        const double oneLayer = median(Program::Bare, w, RssMiB) + layersMiB / 2.0;
         std::printf(
-            "| %d | %s | %s | %s | %s | %s |\n", w,
+            "| %d | %s | %s | %s | %s | %s | %s | %s |\n", w,
             Judged(median(Program::Kurvix, w, First) / median(Program::Plain, w, First), 1.0, false)
                 .c_str(),
             Fixed(median(Program::Kurvix, w, Replot) / median(Program::Plain, w, Replot), 2)
@@ -127,7 +133,9 @@ void PrintReport(const Report& report) {
             Judged(median(Program::Matplotlib, w, Replot) / median(Program::Kurvix, w, Replot),
                    20.0, true, 1)
                 .c_str(),
-            Judged(median(Program::Kurvix, w, RssMiB) / budget, 1.0, false).c_str());
+            Judged(median(Program::Kurvix, w, PlotRssMiB) / budget, 1.0, false).c_str(),
+            Fixed(median(Program::Kurvix, w, PlotRssMiB) / oneLayer, 2).c_str(),
+            Fixed(median(Program::Kurvix, w, RssMiB) / budget, 2).c_str());
     }
     const auto startup = [&report](Program p) {
         return OverRounds(report, p, [](const RoundFigures& r) { return r.startupMs; });

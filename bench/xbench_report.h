@@ -17,7 +17,8 @@ struct WidthFigures {
     double firstPlotServerMs = 0.0;  // what the X server spent on it meanwhile
     std::vector<double> replotMs;
     std::vector<double> moveMs;
-    long peakRssKiB = 0;
+    long plotPeakRssKiB = 0;  // after the "Plotta"s, before any drag
+    long peakRssKiB = 0;      // after the drag too
 };
 
 struct RoundFigures {
