@@ -137,7 +137,7 @@ void Form1::FollowScreen() {
     }
     pixelRatio_ = ratio;
     const PictureBox::UpdateBatch batch(*picture_);
-    picture_->FollowResolution();
+    picture_->SyncResolution();
     handlers_.ScreenChanged();
 }
 

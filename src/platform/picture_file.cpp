@@ -16,35 +16,54 @@
 
 namespace kurvix {
 
+namespace {
+
+struct FormatName {
+    PictureFormat format;
+    const char* extension;
+    const char* filter;
+};
+
+// In the order of PictureFormats.
+constexpr std::array<FormatName, PictureFormats.size()> FormatNames = {{
+    {PictureFormat::Png, "png", "PNG image (*.png)"},
+    {PictureFormat::Svg, "svg", "SVG drawing (*.svg)"},
+    {PictureFormat::Pdf, "pdf", "PDF document (*.pdf)"},
+    {PictureFormat::Csv, "csv", "CSV data (*.csv)"},
+}};
+
+constexpr bool InEnumOrder() {
+    for (std::size_t i = 0; i < FormatNames.size(); ++i) {
+        if (static_cast<std::size_t>(FormatNames[i].format) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InEnumOrder(), "FormatNames is looked up by the format's value");
+
+const FormatName& NameOf(PictureFormat format) {
+    return FormatNames[static_cast<std::size_t>(format)];
+}
+
+}  // namespace
+
 std::optional<PictureFormat> FormatOfPath(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("png")) {
-        return PictureFormat::Png;
-    }
-    if (suffix == QLatin1String("svg")) {
-        return PictureFormat::Svg;
-    }
-    if (suffix == QLatin1String("pdf")) {
-        return PictureFormat::Pdf;
-    }
-    if (suffix == QLatin1String("csv")) {
-        return PictureFormat::Csv;
+    for (const FormatName& name : FormatNames) {
+        if (suffix == QLatin1String(name.extension)) {
+            return name.format;
+        }
     }
     return std::nullopt;
 }
 
 QString ExtensionOf(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Png:
-            return QStringLiteral("png");
-        case PictureFormat::Svg:
-            return QStringLiteral("svg");
-        case PictureFormat::Pdf:
-            return QStringLiteral("pdf");
-        case PictureFormat::Csv:
-            return QStringLiteral("csv");
-    }
-    return {};
+    return QString::fromLatin1(NameOf(format).extension);
+}
+
+QString FilterOf(PictureFormat format) {
+    return QString::fromLatin1(NameOf(format).filter);
 }
 
 QImage ClientAreaImage(Form1& form) {

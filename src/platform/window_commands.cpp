@@ -23,29 +23,12 @@ namespace kurvix {
 
 namespace {
 
-constexpr std::array<PictureFormat, 4> FilterFormats = {PictureFormat::Png, PictureFormat::Svg,
-                                                        PictureFormat::Pdf, PictureFormat::Csv};
-
-QString FilterOf(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Png:
-            return QStringLiteral("PNG image (*.png)");
-        case PictureFormat::Svg:
-            return QStringLiteral("SVG drawing (*.svg)");
-        case PictureFormat::Pdf:
-            return QStringLiteral("PDF document (*.pdf)");
-        case PictureFormat::Csv:
-            return QStringLiteral("CSV data (*.csv)");
-    }
-    return {};
-}
-
 // The real dialogs, each modal over the window.
 class DialogPrompts final : public CommandPrompts {
 public:
     std::optional<SaveChoice> AskSaveFile(QWidget* parent, const QString& suggested) override {
         QStringList filters;
-        for (const PictureFormat format : FilterFormats) {
+        for (const PictureFormat format : PictureFormats) {
             filters << FilterOf(format);
         }
         QString chosenFilter = filters.front();
@@ -59,7 +42,7 @@ public:
             return std::nullopt;
         }
         SaveChoice choice{path, PictureFormat::Png};
-        for (const PictureFormat format : FilterFormats) {
+        for (const PictureFormat format : PictureFormats) {
             if (FilterOf(format) == chosenFilter) {
                 choice.filterFormat = format;
             }

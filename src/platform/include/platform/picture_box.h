@@ -19,7 +19,7 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     // The screen's resolution, taken now rather than at the next paint.
-    void FollowResolution() { SyncResolution(); }
+    void SyncResolution();
 
     // Event handlers wrap their work in one: the drawing of one event reaches the
     // screen as one update.
@@ -48,7 +48,6 @@ private:
     void LayersRemade() override;
     void ShowNow() override { repaint_.ShowNow(); }
 
-    void SyncResolution();
     // A repaint from the system (shown, resized): like Refresh, but after the
     // handler that caused it has finished, as the system's own repaint would come.
     void QueueSystemRepaint();

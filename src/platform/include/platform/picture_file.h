@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace kurvix {
@@ -11,10 +12,16 @@ class Form1;
 
 enum class PictureFormat { Png, Svg, Pdf, Csv };
 
+// Every format, in the order a save dialog offers them.
+inline constexpr std::array<PictureFormat, 4> PictureFormats = {
+    PictureFormat::Png, PictureFormat::Svg, PictureFormat::Pdf, PictureFormat::Csv};
+
 // The format a file name asks for by its extension (any case), if it names one.
 std::optional<PictureFormat> FormatOfPath(const QString& path);
 // "png", "svg", "pdf", "csv".
 QString ExtensionOf(PictureFormat format);
+// What a file dialog offers for the format: "PNG image (*.png)" and the like.
+QString FilterOf(PictureFormat format);
 
 // The client area below the menu bar as the window shows it, pixel for pixel,
 // without the crosshair: a drag in progress has its crosshair taken off the
