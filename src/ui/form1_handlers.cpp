@@ -72,9 +72,7 @@ void Form1Handlers::MenuClick(MenuItem item) {
 void Form1Handlers::PlotCommand() {
     // A command given mid-drag (by its key) would otherwise draw with the
     // crosshair's exclusive-or pen, into the persistent image too.
-    if (pressed_) {
-        EndCrosshair();
-    }
+    EndDrag();
     PlotState& state = context_.state;
     PlotSurface& picture = context_.picture;
     WindowServices& form = form_;
@@ -107,9 +105,7 @@ void Form1Handlers::PlotCommand() {
 }
 
 void Form1Handlers::GridToggle() {
-    if (pressed_) {
-        EndCrosshair();
-    }
+    EndDrag();
     WindowServices& form = form_;
     if (!GridIsOn()) {
         form.SetMenuCaption(MenuItem::GridOnOff, GridOffCaption);
@@ -155,9 +151,7 @@ void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t /*shift*/
         return;
     }
     // A press with no release since the last one: that release was lost.
-    if (pressed_) {
-        EndCrosshair();
-    }
+    EndDrag();
     PlotState& state = context_.state;
     PlotSurface& picture = context_.picture;
 
@@ -210,9 +204,7 @@ void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, 
 // resize, then plotted again if it was (the grid follows from its caption).
 void Form1Handlers::ScreenChanged() {
     const bool plotted = plotted_;
-    if (pressed_) {
-        EndCrosshair();
-    }
+    EndDrag();
     FormResize();
     if (plotted) {
         PlotCommand();
@@ -226,6 +218,10 @@ void Form1Handlers::FrameChanged() {
 }
 
 void Form1Handlers::PointerLost() {
+    EndDrag();
+}
+
+void Form1Handlers::EndDrag() {
     if (pressed_) {
         EndCrosshair();
     }

@@ -55,6 +55,8 @@ public:
     const CurveTable& Curves() const { return curves_; }
 
 private:
+    // Ends a left drag in progress as its release would; nothing without one.
+    void EndDrag();
     // Erases the crosshair and hands the plot area back to its persistent layer
     // with a copying pen, as a release does.
     void EndCrosshair();
