@@ -208,7 +208,7 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
             return ExitOk;
         }
         case CommandLine::Mode::Export:
-            return RunExport(line);
+            return RunExport(ExportRequest{line.path, line.format, line.size, line.grid});
     }
     return ExitUsage;
 }

@@ -1,5 +1,8 @@
 #include "platform/coordinate_map.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kurvix {
 
 namespace {
@@ -12,7 +15,28 @@ double FromPixel(double pixel, double origin, double extent, int pixels) {
     return origin + pixel / pixels * extent;
 }
 
+// Far beyond any screen, small enough for an image to be attempted.
+constexpr int MaxSide = 16384;
+constexpr int MaxPosition = 1 << 20;
+
+int TwipsToPixels(double twips, double twipsPerPixel, int lowest, int highest) {
+    const double pixels = std::round(twips / twipsPerPixel);
+    if (std::isnan(pixels)) {
+        return std::clamp(0, lowest, highest);
+    }
+    return static_cast<int>(
+        std::clamp(pixels, static_cast<double>(lowest), static_cast<double>(highest)));
+}
+
 }  // namespace
+
+PixelRect PlaceInPixels(double left, double top, double width, double height, double twipsPerPixelX,
+                        double twipsPerPixelY) {
+    return PixelRect{TwipsToPixels(left, twipsPerPixelX, -MaxPosition, MaxPosition),
+                     TwipsToPixels(top, twipsPerPixelY, -MaxPosition, MaxPosition),
+                     TwipsToPixels(width, twipsPerPixelX, 0, MaxSide),
+                     TwipsToPixels(height, twipsPerPixelY, 0, MaxSide)};
+}
 
 double CoordinateMap::TwipsPerPixel(double logicalDpi) {
     return logicalDpi > 0.0 ? kTwipsPerInch / logicalDpi : 15.0;

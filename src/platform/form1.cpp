@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/number_format.h"
 #include "platform/window_commands.h"
+#include "platform/window_look.h"
 
 // The resources live in a static library, whose registration the linker would
 // drop unless something calls it; the macro must stand outside any namespace.
@@ -28,36 +28,15 @@ static void InitResources() {
 namespace kurvix {
 namespace {
 
-// Client area at start, in twips.
-constexpr double StartClientWidth = 8460.0;
-constexpr double StartClientHeight = 5115.0;
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The plot area's place and size until the first layout, in twips.
 constexpr float PictureStartLeft = 1200.0f;
 constexpr float PictureStartTop = 375.0f;
 constexpr float PictureStartWidth = 4455.0f;
 constexpr float PictureStartHeight = 2415.0f;
-
-constexpr double StartFontPoints = 9.75;
-// Text far larger than any screen only strains the font engine.
-constexpr float LargestFontPoints = 1000.0f;
-
-const QColor SurfaceColour(0, 128, 128);
-const QColor TextColour(255, 255, 0);
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QFont WindowFont() {
-    // The window's font by name, then metric-compatible and common substitutes,
-    // so the text keeps about the same size where the first is missing.
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(StartFontPoints);
-    font.setBold(true);
-    return font;
-}
 
 QList<QKeySequence> QuitKeys() {
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
@@ -74,12 +53,13 @@ Form1::Form1(QWidget* parent)
     : QMainWindow(parent),
       canvas_(new FormCanvas(this)),
       picture_(new PictureBox(canvas_)),
+      text_(*this, *canvas_),
       handlers_(state_, *picture_, *this, random_) {
     setObjectName(QStringLiteral("Form1"));
     canvas_->setObjectName(QStringLiteral("Form1Surface"));
     canvas_->setAccessibleName(QStringLiteral("Kurvix window surface"));
-    canvas_->SetBackground(SurfaceColour);
-    canvas_->SetTextColour(TextColour);
+    canvas_->SetBackground(SurfaceColour());
+    canvas_->SetTextColour(TextColour());
     canvas_->SetTextFont(WindowFont());
     setCentralWidget(canvas_);
 
@@ -180,12 +160,10 @@ void Form1::CreateMenu() {
     // Six commands directly on the bar, which a desktop-wide menu would not show.
     bar->setNativeMenuBar(false);
 
-    AddMenuItem(MenuItem::Plot, "Plot", "Plotta");
-    AddMenuItem(MenuItem::GridOnOff, "GridOnOff", GridOnCaption);
-    AddMenuItem(MenuItem::EndProgram, "EndProgram", "Exit");
-    AddMenuItem(MenuItem::Space1, "space1", "             ");
-    AddMenuItem(MenuItem::XCoord, "XCoord", "");
-    AddMenuItem(MenuItem::YCoord, "YCoord", "");
+    static_assert(MenuBarLook.size() == MenuItemCount);
+    for (std::size_t i = 0; i < MenuItemCount; ++i) {
+        AddMenuItem(static_cast<MenuItem>(i), MenuBarLook[i].objectName, MenuBarLook[i].caption);
+    }
 
     QAction& plot = MenuAction(MenuItem::Plot);
     plot.setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
@@ -224,8 +202,45 @@ QAction& Form1::MenuAction(MenuItem item) {
 }
 
 void Form1::SizeClientArea(int width, int height) {
-    const int menuHeight = menuBar()->heightForWidth(width);
-    resize(width, height + (menuHeight > 0 ? menuHeight : menuBar()->sizeHint().height()));
+    resize(width, height + MenuBarHeight(*menuBar(), width));
+}
+
+float FormText::Width() const {
+    return form_.Width();
+}
+
+float FormText::Height() const {
+    return form_.Height();
+}
+
+float FormText::ScaleWidth() const {
+    return form_.ScaleWidth();
+}
+
+float FormText::ScaleHeight() const {
+    return form_.ScaleHeight();
+}
+
+void FormText::Changed(const QRect& pixels) {
+    canvas_.update(pixels);
+}
+
+void FormText::ChangedAll() {
+    canvas_.update();
+}
+
+WindowGeometry Form1::Geometry() const {
+    WindowGeometry window;
+    window.client = canvas_->size();
+    window.outer = frameGeometry().size();
+    window.dpiX = canvas_->logicalDpiX();
+    window.dpiY = canvas_->logicalDpiY();
+    window.pixelRatio = canvas_->devicePixelRatioF();
+    return window;
+}
+
+Picture Form1::CurrentPicture() const {
+    return Picture{handlers_.Scene(), Geometry()};
 }
 
 void Form1::SetCaption(std::string_view text) {
@@ -257,57 +272,6 @@ float Form1::ScaleHeight() const {
     return static_cast<float>(canvas_->height() * canvas_->TwipsPerPixelY());
 }
 
-float Form1::FontSize() const {
-    return static_cast<float>(canvas_->TextFont().pointSizeF());
-}
-
-void Form1::SetFontSize(float points) {
-    if (!std::isfinite(points) || points <= 0.0f) {
-        return;
-    }
-    QFont font = canvas_->TextFont();
-    font.setPointSizeF(static_cast<double>(std::min(points, LargestFontPoints)));
-    canvas_->SetTextFont(font);
-}
-
-void Form1::SetCurrentX(float x) {
-    currentX_ = x;
-}
-
-void Form1::SetCurrentY(float y) {
-    currentY_ = y;
-}
-
-float Form1::CurrentX() const {
-    return currentX_;
-}
-
-float Form1::CurrentY() const {
-    return currentY_;
-}
-
-void Form1::Print(std::string_view text) {
-    canvas_->PrintText(QPointF(static_cast<double>(currentX_), static_cast<double>(currentY_)),
-                       FromUtf8(text));
-    // On to the start of the next line.
-    currentX_ = 0.0f;
-    currentY_ += TextHeight(text);
-}
-
-float Form1::TextWidth(std::string_view text) const {
-    return static_cast<float>(canvas_->TextWidth(FromUtf8(text)));
-}
-
-float Form1::TextHeight(std::string_view /*text*/) const {
-    return static_cast<float>(canvas_->TextHeight());
-}
-
-void Form1::Cls() {
-    canvas_->Clear();
-    currentX_ = 0.0f;
-    currentY_ = 0.0f;
-}
-
 std::string Form1::MenuCaption(MenuItem item) const {
     return menu_[Index(item)].caption;
 }
@@ -336,10 +300,6 @@ void Form1::SetMousePointer(MousePointer pointer) {
         QGuiApplication::restoreOverrideCursor();
         overrideCursorSet_ = false;
     }
-}
-
-std::string Form1::Format(double value, std::string_view pattern) const {
-    return FormatNumber(value, pattern, QLocale());
 }
 
 void Form1::Unload() {

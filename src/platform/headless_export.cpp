@@ -2,48 +2,48 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QWindow>
+
+#include <cmath>
 #include <cstdio>
 
-#include "platform/form1.h"
-#include "platform/picture_file.h"
+#include "model/random_source.h"
+#include "model/startup.h"
+#include "platform/coordinate_map.h"
+#include "platform/picture_scene.h"
+#include "platform/window_look.h"
 
 namespace kurvix {
 
 namespace {
 
-// Everything Qt has to do before the next step, within a few seconds.
-template <typename Done>
-bool ProcessUntil(Done done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 5000) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    QCoreApplication::processEvents();
-    return true;
-}
-
-// The window's outer size changed until its client area has the size. The menu
-// bar takes more rows on a narrow window, so this may take a second step.
-bool SizeClientArea(Form1& form, QSize client) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const QSize now = form.Canvas().size();
-        if (now == client) {
-            return true;
-        }
-        form.resize(form.size() + (client - now));
-        ProcessUntil([&] {
-            return form.windowHandle() == nullptr ||
-                   form.windowHandle()->geometry().size() == form.size();
-        });
-    }
-    return form.Canvas().size() == client;
-}
+// Desktop settings that change only windows, their style and their scaling, which
+// an export has none of: a platform theme may want a display (Gtk's does), a style
+// or a session's theme would change the menu bar the layout reads, and scaling
+// would change the pixels asked for.
+constexpr const char* WindowOnlySettings[] = {"QT_QPA_PLATFORMTHEME",
+                                              "QT_STYLE_OVERRIDE",
+                                              "QT_QPA_GENERIC_PLUGINS",
+                                              "QT_SCALE_FACTOR",
+                                              "QT_SCREEN_SCALE_FACTORS",
+                                              "QT_AUTO_SCREEN_SCALE_FACTOR",
+                                              "QT_ENABLE_HIGHDPI_SCALING",
+                                              "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                                              "QT_USE_PHYSICAL_DPI",
+                                              "QT_DEVICE_PIXEL_RATIO",
+                                              "QT_FONT_DPI",
+                                              "QT_IM_MODULE",
+                                              "QT_ACCESSIBILITY",
+                                              "QT_WAYLAND_DISABLE_WINDOWDECORATION",
+                                              "XDG_CURRENT_DESKTOP",
+                                              "XDG_SESSION_DESKTOP",
+                                              "XDG_SESSION_TYPE",
+                                              "DESKTOP_SESSION",
+                                              "KDE_FULL_SESSION",
+                                              "KDE_SESSION_VERSION",
+                                              "GNOME_DESKTOP_SESSION_ID",
+                                              "DISPLAY",
+                                              "WAYLAND_DISPLAY",
+                                              "WAYLAND_SOCKET"};
 
 // The export says what went wrong in its own one line; Qt's notes on the
 // offscreen platform (no runtime folder, no size hints) are not for its user.
@@ -59,47 +59,41 @@ void Fail(const QString& path, const QString& reason) {
                  reason.toLocal8Bit().constData());
 }
 
+QSize StartClientSize() {
+    const double perPixel = CoordinateMap::TwipsPerPixel(96.0);
+    return QSize(static_cast<int>(std::lround(StartClientWidth / perPixel)),
+                 static_cast<int>(std::lround(StartClientHeight / perPixel)));
+}
+
 }  // namespace
 
-int RunExport(const CommandLine& line) {
-    // No display is needed, and the picture has exactly the pixels asked for,
-    // whatever the desktop's scaling.
+int RunExport(const ExportRequest& request) {
+    // Qt's offscreen platform gives fonts and a menu bar to measure without a
+    // display; no window is made on it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    qunsetenv("QT_FONT_DPI");
+    for (const char* name : WindowOnlySettings) {
+        qunsetenv(name);
+    }
     qInstallMessageHandler(QuietMessages);
 
     char programName[] = "kurvix";
     char* qtArgv[] = {programName, nullptr};
     int qtArgc = 1;
-    QApplication app(qtArgc, qtArgv);
+    const QApplication app(qtArgc, qtArgv);
 
-    Form1 form;
-    form.show();
-    const bool shown =
-        ProcessUntil([&] { return form.windowHandle() && form.windowHandle()->isExposed(); });
-    // Shown, the window has its size at start.
-    const QSize client = line.size.value_or(form.Canvas().size());
-    if (!shown || !SizeClientArea(form, client)) {
-        Fail(line.path, QStringLiteral("the window cannot take a client area of %1x%2 pixels")
-                            .arg(client.width())
-                            .arg(client.height()));
-        return ExitFailure;
-    }
+    Picture picture;
+    DefaultRandomSource random;
+    StartUp(picture.scene.state, random);
+    picture.scene.plotted = true;
+    picture.scene.gridOn = request.grid;
+    picture.window = FramelessWindow(request.size.value_or(StartClientSize()));
 
-    form.MenuAction(MenuItem::Plot).trigger();
-    if (line.grid) {
-        form.MenuAction(MenuItem::GridOnOff).trigger();
-    }
-    QCoreApplication::processEvents();
-
-    const QString reason = SavePicture(form, line.path, line.format);
+    const QString reason = SavePicture(picture, request.path, request.format);
     if (!reason.isEmpty()) {
-        Fail(line.path, reason);
-        return ExitFailure;
+        Fail(request.path, reason);
+        return 1;
     }
-    return ExitOk;
+    return 0;
 }
 
 }  // namespace kurvix

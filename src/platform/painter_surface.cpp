@@ -64,7 +64,19 @@ float PainterSurface::ScaleHeight() const {
     return static_cast<float>(map_.Height());
 }
 
-void PainterSurface::Move(float /*left*/, float /*top*/, float /*width*/, float /*height*/) {}
+// As the window's plot area does: whole pixels, reported back in twips.
+void PainterSurface::Move(float left, float top, float width, float height) {
+    Finish();
+    const double perX = place_.twipsPerPixelX;
+    const double perY = place_.twipsPerPixelY;
+    const PixelRect place = PlaceInPixels(left, top, width, height, perX, perY);
+    place_.pixels = QRectF(place.left, place.top, place.width, place.height);
+    place_.left = static_cast<float>(place.left * perX);
+    place_.top = static_cast<float>(place.top * perY);
+    place_.width = static_cast<float>(place.width * perX);
+    place_.height = static_cast<float>(place.height * perY);
+    map_.SetPixelSize(place.width, place.height);
+}
 
 void PainterSurface::SetEventSink(PlotAreaEvents* /*sink*/) {}
 

@@ -13,14 +13,16 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
+#include "platform/window_look.h"
+
 namespace kurvix {
 
 namespace {
 
 constexpr double PointsPerInch = 72.0;
 
-QString Title(const PictureScene& scene) {
-    return QString::fromStdString(scene.state.GraphTitle);
+QString Title(const Picture& picture) {
+    return QString::fromStdString(picture.scene.state.GraphTitle);
 }
 
 // Scales the painter so that the picture fills as much of the area as its aspect
@@ -53,8 +55,8 @@ void InPixels(QByteArray& svg, const QSize& size) {
 
 }  // namespace
 
-QByteArray SvgDocument(const PictureScene& scene) {
-    if (scene.clientPixels.isEmpty()) {
+QByteArray SvgDocument(const Picture& picture) {
+    if (picture.window.client.isEmpty()) {
         return {};
     }
     QByteArray bytes;
@@ -64,27 +66,27 @@ QByteArray SvgDocument(const PictureScene& scene) {
     }
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(scene.clientPixels);
-    generator.setViewBox(QRect(QPoint(0, 0), scene.clientPixels));
+    generator.setSize(picture.window.client);
+    generator.setViewBox(QRect(QPoint(0, 0), picture.window.client));
     // One unit of the drawing is one pixel of the window, and the window's
     // resolution gives the document its size.
-    generator.setResolution(scene.window.dpiY);
-    generator.setTitle(Title(scene));
+    generator.setResolution(picture.window.dpiY);
+    generator.setTitle(Title(picture));
     generator.setDescription(QStringLiteral("Drawn by Kurvix"));
     QPainter painter;
     if (!painter.begin(&generator)) {
         return {};
     }
-    PaintScene(scene, painter);
+    PaintPicture(picture, painter);
     if (!painter.end()) {
         return {};
     }
-    InPixels(bytes, scene.clientPixels);
+    InPixels(bytes, picture.window.client);
     return bytes;
 }
 
-QByteArray PdfDocument(const PictureScene& scene) {
-    if (scene.clientPixels.isEmpty() || scene.window.dpiX <= 0 || scene.window.dpiY <= 0) {
+QByteArray PdfDocument(const Picture& picture) {
+    if (picture.window.client.isEmpty() || picture.window.dpiX <= 0 || picture.window.dpiY <= 0) {
         return {};
     }
     QByteArray bytes;
@@ -93,11 +95,11 @@ QByteArray PdfDocument(const PictureScene& scene) {
         return {};
     }
     QPdfWriter writer(&buffer);
-    writer.setResolution(scene.window.dpiY);
-    writer.setTitle(Title(scene));
+    writer.setResolution(picture.window.dpiY);
+    writer.setTitle(Title(picture));
     writer.setCreator(QStringLiteral("Kurvix"));
-    const QSizeF points(scene.clientPixels.width() * PointsPerInch / scene.window.dpiX,
-                        scene.clientPixels.height() * PointsPerInch / scene.window.dpiY);
+    const QSizeF points(picture.window.client.width() * PointsPerInch / picture.window.dpiX,
+                        picture.window.client.height() * PointsPerInch / picture.window.dpiY);
     const QPageSize size(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
     if (!writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()))) {
         return {};
@@ -109,9 +111,9 @@ QByteArray PdfDocument(const PictureScene& scene) {
     // A page is a whole number of points: up to a point larger than the picture,
     // which is placed on it at its own size, the background colour all around.
     const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-    painter.fillRect(QRectF(QPointF(0.0, 0.0), page.size()), scene.window.background);
-    FitInto(painter, page.size(), scene.clientPixels);
-    PaintScene(scene, painter);
+    painter.fillRect(QRectF(QPointF(0.0, 0.0), page.size()), SurfaceColour());
+    FitInto(painter, page.size(), picture.window.client);
+    PaintPicture(picture, painter);
     if (!painter.end()) {
         return {};
     }
@@ -131,8 +133,8 @@ QByteArray PngData(const QImage& image) {
     return bytes;
 }
 
-bool PrintScene(const PictureScene& scene, QPrinter& printer) {
-    if (scene.clientPixels.isEmpty()) {
+bool PrintPicture(const Picture& picture, QPrinter& printer) {
+    if (picture.window.client.isEmpty()) {
         return false;
     }
     QPainter painter;
@@ -141,8 +143,8 @@ bool PrintScene(const PictureScene& scene, QPrinter& printer) {
     }
     // The painter's origin is the printable area's corner.
     FitInto(painter, printer.pageLayout().paintRectPixels(printer.resolution()).size(),
-            scene.clientPixels);
-    PaintScene(scene, painter);
+            picture.window.client);
+    PaintPicture(picture, painter);
     return painter.end();
 }
 

@@ -10,9 +10,7 @@
 #include <string>
 
 #include "model/data_table.h"
-#include "platform/form1.h"
 #include "platform/picture_documents.h"
-#include "platform/picture_scene.h"
 
 namespace kurvix {
 
@@ -66,31 +64,25 @@ QString FilterOf(PictureFormat format) {
     return QString::fromLatin1(NameOf(format).filter);
 }
 
-QImage ClientAreaImage(Form1& form) {
-    if (form.Handlers().Dragging()) {
-        // The repaint leaves the persistent image and, while the grid is on, the
-        // grid the Paint handler lays again.
-        form.Picture1().Refresh();
-    }
-    return form.Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QByteArray PictureBytes(Form1& form, PictureFormat format, QString& reason) {
+QByteArray PictureBytes(const Picture& picture, PictureFormat format, QString& reason) {
     QByteArray bytes;
     switch (format) {
-        case PictureFormat::Png:
-            bytes = PngData(ClientAreaImage(form));
+        case PictureFormat::Png: {
+            const QImage image = PictureImage(picture, reason);
+            if (image.isNull()) {
+                return {};
+            }
+            bytes = PngData(image);
             break;
+        }
         case PictureFormat::Svg:
-            bytes = SvgDocument(SceneOf(form));
+            bytes = SvgDocument(picture);
             break;
         case PictureFormat::Pdf:
-            bytes = PdfDocument(SceneOf(form));
+            bytes = PdfDocument(picture);
             break;
         case PictureFormat::Csv: {
-            const PictureScene scene = SceneOf(form);
-            const std::string table =
-                DataTable(scene.state, scene.plotted ? scene.stepCount : Count{0}, ',');
+            const std::string table = DataTable(picture.scene.state, PlotStepCount(picture), ',');
             bytes = QByteArray(table.data(), static_cast<qsizetype>(table.size()));
             break;
         }
@@ -134,9 +126,9 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason) {
     return true;
 }
 
-QString SavePicture(Form1& form, const QString& path, PictureFormat format) {
+QString SavePicture(const Picture& picture, const QString& path, PictureFormat format) {
     QString reason;
-    const QByteArray bytes = PictureBytes(form, format, reason);
+    const QByteArray bytes = PictureBytes(picture, format, reason);
     if (bytes.isEmpty()) {
         return reason;
     }

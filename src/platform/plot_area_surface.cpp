@@ -6,19 +6,6 @@
 namespace kurvix {
 namespace {
 
-// Far beyond any screen, small enough for an image to be attempted.
-constexpr int kMaxSide = 16384;
-constexpr int kMaxPosition = 1 << 20;
-
-int TwipsToPixels(double twips, double twipsPerPixel, int lowest, int highest) {
-    const double pixels = std::round(twips / twipsPerPixel);
-    if (std::isnan(pixels)) {
-        return std::clamp(0, lowest, highest);
-    }
-    return static_cast<int>(
-        std::clamp(pixels, static_cast<double>(lowest), static_cast<double>(highest)));
-}
-
 QSize DeviceSize(const QSize& logical, double ratio) {
     return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
                  static_cast<int>(std::lround(logical.height() * ratio)));
@@ -95,11 +82,9 @@ float PlotAreaSurface::Height() const {
 }
 
 void PlotAreaSurface::Move(float left, float top, float width, float height) {
-    const double perX = map_.TwipsPerPixelX();
-    const double perY = map_.TwipsPerPixelY();
-    Place(QRect(TwipsToPixels(left, perX, -kMaxPosition, kMaxPosition),
-                TwipsToPixels(top, perY, -kMaxPosition, kMaxPosition),
-                TwipsToPixels(width, perX, 0, kMaxSide), TwipsToPixels(height, perY, 0, kMaxSide)));
+    const PixelRect place =
+        PlaceInPixels(left, top, width, height, map_.TwipsPerPixelX(), map_.TwipsPerPixelY());
+    Place(QRect(place.left, place.top, place.width, place.height));
 }
 
 // A logical pixel position to device pixels. The pen's centre is scaled, so a

@@ -15,9 +15,7 @@
 #include <string>
 
 #include "model/data_table.h"
-#include "platform/form1.h"
 #include "platform/picture_documents.h"
-#include "platform/picture_scene.h"
 
 namespace kurvix {
 
@@ -63,8 +61,8 @@ public:
 
 }  // namespace
 
-WindowCommands::WindowCommands(Form1& form)
-    : form_(form), menu_(std::make_unique<QMenu>(&form)), dialogs_(new DialogPrompts) {
+WindowCommands::WindowCommands(PictureHost& host)
+    : host_(host), menu_(std::make_unique<QMenu>(&host.HostWindow())), dialogs_(new DialogPrompts) {
     menu_->setObjectName(QStringLiteral("PictureMenu"));
 
     QAction* copy = AddAction(Command::CopyPicture, QStringLiteral("Copy picture"), "CopyPicture");
@@ -88,11 +86,11 @@ WindowCommands::WindowCommands(Form1& form)
     print->setStatusTip(QStringLiteral("Print the picture on one page"));
     connect(print, &QAction::triggered, this, &WindowCommands::Print);
 
-    form_.Canvas().installEventFilter(this);
+    host_.ClientArea().installEventFilter(this);
 }
 
 WindowCommands::~WindowCommands() {
-    form_.Canvas().removeEventFilter(this);
+    host_.ClientArea().removeEventFilter(this);
 }
 
 QAction* WindowCommands::AddAction(Command command, const QString& text, const char* name) {
@@ -101,7 +99,7 @@ QAction* WindowCommands::AddAction(Command command, const QString& text, const c
     action->setShortcutContext(Qt::WindowShortcut);
     action->setShortcutVisibleInContextMenu(true);
     // On the window, so that the keys work; on the context menu, not the menu bar.
-    form_.addAction(action);
+    host_.HostWindow().addAction(action);
     menu_->addAction(action);
     actions_[static_cast<std::size_t>(command)] = action;
     return action;
@@ -128,7 +126,7 @@ bool WindowCommands::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     // Mid-drag the menu would take the mouse, and the release with it.
-    if (!form_.Handlers().Dragging()) {
+    if (!host_.DragInProgress()) {
         menu_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
     }
     event->accept();
@@ -136,13 +134,19 @@ bool WindowCommands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowCommands::CopyPicture() {
-    QGuiApplication::clipboard()->setImage(ClientAreaImage(form_));
+    QString reason;
+    const QImage image = PictureImage(host_.CurrentPicture(), reason);
+    if (image.isNull()) {
+        Prompts().ShowFailure(&host_.HostWindow(),
+                              QStringLiteral("Could not copy the picture: %1.").arg(reason));
+        return;
+    }
+    QGuiApplication::clipboard()->setImage(image);
 }
 
 void WindowCommands::CopyData() {
-    const PictureScene scene = SceneOf(form_);
-    const std::string table =
-        DataTable(scene.state, scene.plotted ? scene.stepCount : Count{0}, '\t');
+    const Picture picture = host_.CurrentPicture();
+    const std::string table = DataTable(picture.scene.state, PlotStepCount(picture), '\t');
     QGuiApplication::clipboard()->setText(QString::fromStdString(table));
 }
 
@@ -150,7 +154,7 @@ void WindowCommands::SavePicture() {
     const QString suggested =
         lastPath_.isEmpty() ? QDir::home().filePath(QStringLiteral("kurvix.png")) : lastPath_;
     const std::optional<CommandPrompts::SaveChoice> choice =
-        Prompts().AskSaveFile(&form_, suggested);
+        Prompts().AskSaveFile(&host_.HostWindow(), suggested);
     if (choice) {
         SaveAs(choice->path, choice->filterFormat);
     }
@@ -165,25 +169,27 @@ bool WindowCommands::SaveAs(const QString& path, PictureFormat filterFormat) {
         target += QLatin1Char('.') + ExtensionOf(format);
     }
     lastPath_ = target;
-    const QString reason = kurvix::SavePicture(form_, target, format);
+    const QString reason = kurvix::SavePicture(host_.CurrentPicture(), target, format);
     if (reason.isEmpty()) {
         return true;
     }
     const QString what =
         format == PictureFormat::Csv ? QStringLiteral("the data") : QStringLiteral("the picture");
-    Prompts().ShowFailure(&form_, QStringLiteral("Could not save %1 to \u201c%2\u201d: %3.")
-                                      .arg(what, QDir::toNativeSeparators(target), reason));
+    Prompts().ShowFailure(&host_.HostWindow(),
+                          QStringLiteral("Could not save %1 to \u201c%2\u201d: %3.")
+                              .arg(what, QDir::toNativeSeparators(target), reason));
     return false;
 }
 
 void WindowCommands::Print() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(form_.Handlers().State().GraphTitle));
-    if (!Prompts().AskPrint(&form_, printer)) {
+    const Picture picture = host_.CurrentPicture();
+    printer.setDocName(QString::fromStdString(picture.scene.state.GraphTitle));
+    if (!Prompts().AskPrint(&host_.HostWindow(), printer)) {
         return;
     }
-    if (!PrintScene(SceneOf(form_), printer)) {
-        Prompts().ShowFailure(&form_,
+    if (!PrintPicture(host_.CurrentPicture(), printer)) {
+        Prompts().ShowFailure(&host_.HostWindow(),
                               QStringLiteral("Could not print: the printer could not be started."));
     }
 }

@@ -1,34 +1,11 @@
 #include "ui/form1_handlers.h"
 
-#include <cmath>
-#include <limits>
-
-#include "model/scale_to_curves.h"
 #include "model/startup.h"
 #include "render/grid.h"
-#include "render/plot_curves.h"
-#include "render/tick_labels.h"
-#include "render/titles.h"
 #include "ui/crosshair.h"
+#include "ui/picture.h"
 
 namespace kurvix {
-
-namespace {
-
-// The plot area's width in pixels as a step count: whole, and within the 16-bit
-// range; no width at all gives 0.
-Count StepCountFor(float pixelWidth) {
-    if (!(pixelWidth > 0.0f)) {
-        return 0;
-    }
-    constexpr float Largest = std::numeric_limits<Count>::max();
-    if (pixelWidth >= Largest) {
-        return std::numeric_limits<Count>::max();
-    }
-    return static_cast<Count>(std::nearbyint(pixelWidth));
-}
-
-}  // namespace
 
 Form1Handlers::Form1Handlers(PlotState& state, PlotSurface& picture, WindowServices& form,
                              RandomSource& random)
@@ -73,34 +50,11 @@ void Form1Handlers::PlotCommand() {
     // A command given mid-drag (by its key) would otherwise draw with the
     // crosshair's exclusive-or pen, into the persistent image too.
     EndDrag();
-    PlotState& state = context_.state;
-    PlotSurface& picture = context_.picture;
     WindowServices& form = form_;
-
-    picture.SetScaleModePixels();
-    // One x step per pixel column.
-    const Count stepCount = StepCountFor(picture.ScaleWidth());
-    // Without a pixel row there is nothing to draw into, but the columns still
-    // give the scale its x steps and the labels their values. Without a column
-    // there are no x steps, hence no scale to label; the titles need none.
-    const bool scaled = stepCount >= 1;
-    const bool drawable = scaled && picture.ScaleHeight() >= 1.0f;
-
+    const Count stepCount = BeginPlot(context_.picture);
     form.SetMousePointer(MousePointer::Hourglass);
     plotted_ = true;
-    if (scaled) {
-        ScaleToCurves(state, curves_, picture, state.XMin, state.XMax, stepCount);
-    }
-    if (drawable) {
-        PlotCurves(context_, state.XMin, state.XMax, stepCount);
-    }
-    if (scaled) {
-        DrawTickLabels(context_);
-    }
-    DrawTitles(context_);
-    if (drawable && GridIsOn()) {
-        DrawGrid(context_);
-    }
+    scale_ = DrawPlot(context_, stepCount, GridIsOn());
     form.SetMousePointer(MousePointer::Arrow);
 }
 
@@ -119,6 +73,10 @@ void Form1Handlers::GridToggle() {
 
 void Form1Handlers::EndProgram() {
     form_.Unload();
+}
+
+PictureScene Form1Handlers::Scene() const {
+    return PictureScene{context_.state, plotted_, GridIsOn(), scale_};
 }
 
 bool Form1Handlers::GridIsOn() const {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ui/form1_handlers.h"
+#include "ui/picture.h"
 
 namespace kurvix {
 
@@ -10,23 +11,20 @@ void LayoutForm(PlotContext& context) {
     WindowText& form = context.form;
 
     picture.Cls();
-    // Margins of 15 % left, 5 % right, 10 % above and 15 % below hold the labels
-    // and titles.
-    const double clientWidth = form.ScaleWidth();
-    const double clientHeight = form.ScaleHeight();
-    picture.Move(static_cast<float>(clientWidth * 0.15), static_cast<float>(clientHeight * 0.1),
-                 static_cast<float>(clientWidth * 0.8), static_cast<float>(clientHeight * 0.75));
+    const PictureLayout layout = LayoutFor(form.ScaleWidth(), form.ScaleHeight(), form.Width());
+    picture.Move(layout.left, layout.top, layout.width, layout.height);
     form.Cls();
     picture.Cls();
-    SizeWindowFont(form);
+    if (layout.fontSize > 0.0f) {
+        form.SetFontSize(layout.fontSize);
+    }
 }
 
-// Text grows and shrinks with the window's outer width. A window with no width yet
-// keeps its font.
+// A window with no width yet keeps its font.
 void SizeWindowFont(WindowText& form) {
-    const float outerWidth = form.Width();
-    if (std::isfinite(outerWidth) && outerWidth > 0.0f) {
-        form.SetFontSize(outerWidth / 800.0f);
+    const PictureLayout layout = LayoutFor(0.0f, 0.0f, form.Width());
+    if (layout.fontSize > 0.0f) {
+        form.SetFontSize(layout.fontSize);
     }
 }
 

@@ -72,6 +72,9 @@ void TestExportCli::cleanup() {
 
 void TestExportCli::MakeWindow(QSize client, bool grid) {
     window_ = std::make_unique<Window>();
+    // The export is a window with no window-manager frame, whose outer size the
+    // layout reads; without the hint the offscreen platform makes up a frame.
+    window_->Form().setWindowFlag(Qt::FramelessWindowHint);
     QVERIFY(window_->Show());
     if (client != StartClient) {
         QVERIFY(window_->ResizeClient(client));

@@ -47,7 +47,7 @@ private slots:
     void KeepsTheSizeOnAnotherResolution();
 
 private:
-    WindowTextPlace Place() { return kurvix::SceneOf(*form_).window; }
+    WindowTextPlace Place() { return TextPlaceOf(form_->Geometry(), form_->FontSize()); }
     std::unique_ptr<Form1> form_;
 };
 

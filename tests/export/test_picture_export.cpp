@@ -111,7 +111,8 @@ void TestPictureExport::cleanup() {
 }
 
 QByteArray TestPictureExport::Save(PictureFormat format, const QString& name) {
-    const QString reason = kurvix::SavePicture(window_->Form(), Path(name), format);
+    const QString reason =
+        kurvix::SavePicture(window_->Form().CurrentPicture(), Path(name), format);
     if (!reason.isEmpty()) {
         qWarning("%s", qPrintable(reason));
         return {};
@@ -330,7 +331,7 @@ void TestPictureExport::PrintFillsThePageKeepingTheAspect() {
     printer.setOutputFileName(Path(QStringLiteral("printed.pdf")));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(static_cast<QPageLayout::Orientation>(orientation));
-    QVERIFY(kurvix::PrintScene(kurvix::SceneOf(window_->Form()), printer));
+    QVERIFY(kurvix::PrintPicture(window_->Form().CurrentPicture(), printer));
 
     const QSizeF page = printer.pageLayout().fullRectPoints().size();
     const QRectF paint = printer.pageLayout().paintRectPoints();

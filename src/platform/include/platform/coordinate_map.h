@@ -4,6 +4,19 @@
 
 namespace kurvix {
 
+// A place in whole logical pixels.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A plot area's place and size given in twips, as the whole pixels it takes:
+// rounded, far beyond any screen clamped, small enough for an image to be tried.
+PixelRect PlaceInPixels(double left, double top, double width, double height, double twipsPerPixelX,
+                        double twipsPerPixelY);
+
 // The plot area's coordinate system: how its current coordinates (twips, pixels or
 // a user scale) map onto its logical pixels and back. All in double.
 //

@@ -11,18 +11,42 @@
 #include "model/random_source.h"
 #include "platform/form_canvas.h"
 #include "platform/picture_box.h"
+#include "platform/picture_host.h"
+#include "platform/text_canvas.h"
 #include "ui/form1_handlers.h"
 #include "ui/window_services.h"
 
 namespace kurvix {
 
 class WindowCommands;
+class Form1;
+
+// The window's text surface as the drawing routines see it: printed on the
+// window's canvas, with the window's sizes.
+class FormText final : public CanvasText {
+public:
+    FormText(Form1& form, FormCanvas& canvas)
+        : CanvasText(canvas.Text()), form_(form), canvas_(canvas) {}
+
+    float Width() const override;
+    float Height() const override;
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+
+protected:
+    void Changed(const QRect& pixels) override;
+    void ChangedAll() override;
+
+private:
+    Form1& form_;
+    FormCanvas& canvas_;
+};
 
 // The program's one window: the menu bar, the teal window surface and the white
 // plot area Picture1 on it. It owns the plot state and hands every event to
 // Form1Handlers; as WindowServices it gives the handlers the caption, sizes,
 // text printing, menu captions, the pointer and number formatting, all in twips.
-class Form1 final : public QMainWindow, public WindowServices {
+class Form1 final : public QMainWindow, public WindowServices, public PictureHost {
     Q_OBJECT
 
 public:
@@ -36,21 +60,31 @@ public:
     float Height() const override;
     float ScaleWidth() const override;
     float ScaleHeight() const override;
-    float FontSize() const override;
-    void SetFontSize(float points) override;
-    void SetCurrentX(float x) override;
-    void SetCurrentY(float y) override;
-    float CurrentX() const override;
-    float CurrentY() const override;
-    void Print(std::string_view text) override;
-    float TextWidth(std::string_view text) const override;
-    float TextHeight(std::string_view text) const override;
-    void Cls() override;
+    float FontSize() const override { return text_.FontSize(); }
+    void SetFontSize(float points) override { text_.SetFontSize(points); }
+    void SetCurrentX(float x) override { text_.SetCurrentX(x); }
+    void SetCurrentY(float y) override { text_.SetCurrentY(y); }
+    float CurrentX() const override { return text_.CurrentX(); }
+    float CurrentY() const override { return text_.CurrentY(); }
+    void Print(std::string_view text) override { text_.Print(text); }
+    float TextWidth(std::string_view text) const override { return text_.TextWidth(text); }
+    float TextHeight(std::string_view text) const override { return text_.TextHeight(text); }
+    void Cls() override { text_.Cls(); }
     std::string MenuCaption(MenuItem item) const override;
     void SetMenuCaption(MenuItem item, std::string_view caption) override;
     void SetMousePointer(MousePointer pointer) override;
-    std::string Format(double value, std::string_view pattern) const override;
+    std::string Format(double value, std::string_view pattern) const override {
+        return text_.Format(value, pattern);
+    }
     void Unload() override;
+
+    // PictureHost
+    Picture CurrentPicture() const override;
+    bool DragInProgress() const override { return handlers_.Dragging(); }
+    QWidget& HostWindow() override { return *this; }
+    QWidget& ClientArea() override { return *canvas_; }
+    // What the layout reads of the window now.
+    WindowGeometry Geometry() const;
 
     // For tests.
     FormCanvas& Canvas() { return *canvas_; }
@@ -91,14 +125,13 @@ private:
     // plot area its child.
     FormCanvas* canvas_;
     PictureBox* picture_;
+    FormText text_;
     Form1Handlers handlers_;
     // Copy, save and print, on their keys and the client area's context menu.
     std::unique_ptr<WindowCommands> commands_;
 
     std::array<MenuEntry, MenuItemCount> menu_{};
     std::string caption_;
-    float currentX_ = 0.0f;
-    float currentY_ = 0.0f;
     // Whether the busy pointer is ours to take back.
     bool overrideCursorSet_ = false;
     bool loaded_ = false;

@@ -8,43 +8,38 @@
 
 #include <cstddef>
 
-#include "platform/printed_texts.h"
-#include "platform/text_image_cache.h"
-#include "platform/text_measurer.h"
+#include "platform/text_canvas.h"
 
 namespace kurvix {
 
-// The main window's surface: its background and the text printed on it.
-//
-// Printed text stays until Clear(), across any number of repaints. It is kept as
-// the list of texts themselves (PrintedTexts), not as an image the size of the
-// window, and painted afresh each time, mostly by copying each text's pixels
-// (TextImageCache).
+// The main window's surface as a widget: its background and the text printed on
+// it, which stays until Clear(), across any number of repaints. The text itself
+// lives in a TextCanvas, which a copy of the picture paints the same way.
 class FormCanvas final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr std::size_t MaxEntries = PrintedTexts::MaxEntries;
+    static constexpr std::size_t MaxEntries = TextCanvas::MaxEntries;
 
     explicit FormCanvas(QWidget* parent = nullptr);
 
     void SetBackground(const QColor& colour);
-    QColor Background() const { return background_; }
+    QColor Background() const { return text_.Background(); }
 
     // The font and colour that later prints use.
-    void SetTextFont(const QFont& font);
-    const QFont& TextFont() const { return textFont_; }
-    void SetTextColour(const QColor& colour);
-    QColor TextColour() const { return textColour_; }
+    void SetTextFont(const QFont& font) { text_.SetTextFont(font); }
+    const QFont& TextFont() const { return text_.TextFont(); }
+    void SetTextColour(const QColor& colour) { text_.SetTextColour(colour); }
+    QColor TextColour() const { return text_.TextColour(); }
 
     // Twips per pixel of this widget, across and down.
-    double TwipsPerPixelX() const;
-    double TwipsPerPixelY() const;
+    double TwipsPerPixelX() const { return text_.TwipsPerPixelX(); }
+    double TwipsPerPixelY() const { return text_.TwipsPerPixelY(); }
 
     // Text measures in twips in the current font: the advance width, and the
     // height of one line.
-    double TextWidth(const QString& text) const;
-    double TextHeight() const;
+    double TextWidth(const QString& text) const { return text_.TextWidth(text); }
+    double TextHeight() const { return text_.TextHeight(); }
 
     // Prints the text with the top-left corner of its line box at the given
     // point, in twips.
@@ -52,7 +47,8 @@ public:
     // Erases every printed text.
     void Clear();
 
-    std::size_t EntryCount() const { return texts_.Size(); }
+    std::size_t EntryCount() const { return text_.EntryCount(); }
+    TextCanvas& Text() { return text_; }
 
 signals:
     void Resized();
@@ -63,19 +59,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void ResolveTextFont();
-    // The pixels the entry may touch, with a margin for glyphs that reach outside
-    // their advance box.
-    QRect PixelBounds(const PrintedText& entry) const;
-
-    QColor background_;
-    QColor textColour_;
-    QFont textFont_;
-    // Measuring is on every label's path and remembers what it measured, so it is
-    // done from const measures too.
-    mutable TextMeasurer measurer_;
-    PrintedTexts texts_;
-    TextImageCache images_;
+    TextCanvas text_;
 };
 
 }  // namespace kurvix

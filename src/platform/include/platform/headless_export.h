@@ -1,14 +1,28 @@
 #pragma once
 
-#include "platform/command_line.h"
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+#include "platform/picture_file.h"
 
 namespace kurvix {
 
-// Makes the picture of an export and writes it: the real window on Qt's offscreen
-// platform, which needs no display, at the asked client size, "Plotta" (and
-// "Grid On") through its own commands, then the file. Creates the application
-// object itself; call it before any exists. Returns the exit status; a failure is
-// one line on stderr naming the file and the reason.
-int RunExport(const CommandLine& line);
+// What an export is asked to write: the file, its format, the client area's size
+// in pixels (nothing: the size at start) and whether the grid is on.
+struct ExportRequest {
+    QString path;
+    PictureFormat format = PictureFormat::Png;
+    std::optional<QSize> size;
+    bool grid = false;
+};
+
+// Draws the picture that "Plotta" (and "Grid On") draws in a window of the asked
+// client size with no window-manager frame, and writes it: no window, no event
+// loop, no display. Creates the application object itself; call it before any
+// exists. Returns the exit status; a failure is one line on stderr naming the file
+// and the reason.
+int RunExport(const ExportRequest& request);
 
 }  // namespace kurvix

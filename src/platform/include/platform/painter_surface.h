@@ -57,7 +57,7 @@ public:
     float Top() const override { return place_.top; }
     float Width() const override { return place_.width; }
     float Height() const override { return place_.height; }
-    // The place is fixed: a copy of a picture is not laid out again.
+    // Whole pixels, as in the window.
     void Move(float left, float top, float width, float height) override;
     void Line(float x1, float y1, float x2, float y2) override;
     void LineTo(float x2, float y2) override;

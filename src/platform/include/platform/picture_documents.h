@@ -9,19 +9,19 @@ class QPrinter;
 
 namespace kurvix {
 
-// The scene as an SVG document of the client area's size in pixels: curves and
+// The picture as an SVG document of the client area's size in pixels: curves and
 // grid lines as paths, labels and titles as text. Empty if it could not be made.
-QByteArray SvgDocument(const PictureScene& scene);
+QByteArray SvgDocument(const Picture& picture);
 
-// The scene as a one-page PDF document, the page the client area's size at the
+// The picture as a one-page PDF document, the page the client area's size at the
 // window's resolution, with the text as text. Empty if it could not be made.
-QByteArray PdfDocument(const PictureScene& scene);
+QByteArray PdfDocument(const Picture& picture);
 
 // The image as PNG. Empty if it could not be encoded.
 QByteArray PngData(const QImage& image);
 
-// Prints the scene on one page of the printer, as large as the page's printable
+// Prints the picture on one page of the printer, as large as the page's printable
 // area allows with its aspect kept, centred. False if the printer did not start.
-bool PrintScene(const PictureScene& scene, QPrinter& printer);
+bool PrintPicture(const Picture& picture, QPrinter& printer);
 
 }  // namespace kurvix

@@ -6,9 +6,9 @@
 #include <array>
 #include <optional>
 
-namespace kurvix {
+#include "platform/picture_scene.h"
 
-class Form1;
+namespace kurvix {
 
 enum class PictureFormat { Png, Svg, Pdf, Csv };
 
@@ -23,14 +23,9 @@ QString ExtensionOf(PictureFormat format);
 // What a file dialog offers for the format: "PNG image (*.png)" and the like.
 QString FilterOf(PictureFormat format);
 
-// The client area below the menu bar as the window shows it, pixel for pixel,
-// without the crosshair: a drag in progress has its crosshair taken off the
-// screen first, as a repaint would, and it comes back with the next move.
-QImage ClientAreaImage(Form1& form);
-
 // The picture, or for Csv the data, in the format, ready to be written. Empty
 // with `reason` set when it could not be made.
-QByteArray PictureBytes(Form1& form, PictureFormat format, QString& reason);
+QByteArray PictureBytes(const Picture& picture, PictureFormat format, QString& reason);
 
 // Writes the bytes to the file through a temporary file in the same folder that
 // replaces it only once everything is written: on failure nothing is left behind
@@ -39,6 +34,6 @@ QByteArray PictureBytes(Form1& form, PictureFormat format, QString& reason);
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason);
 
 // PictureBytes and WriteWhole in one: empty on success, otherwise the reason.
-QString SavePicture(Form1& form, const QString& path, PictureFormat format);
+QString SavePicture(const Picture& picture, const QString& path, PictureFormat format);
 
 }  // namespace kurvix

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/picture_file.h"
+#include "platform/picture_host.h"
 
 class QAction;
 class QMenu;
@@ -14,8 +15,6 @@ class QPrinter;
 class QWidget;
 
 namespace kurvix {
-
-class Form1;
 
 // The parts of the window's commands that wait for the user: the file and print
 // dialogs and the message box that reports a failure. Apart, so that tests can
@@ -49,7 +48,7 @@ public:
     enum class Command { CopyPicture, CopyData, SavePicture, Print };
     static constexpr std::size_t CommandCount = 4;
 
-    explicit WindowCommands(Form1& form);
+    explicit WindowCommands(PictureHost& host);
     ~WindowCommands() override;
     WindowCommands(const WindowCommands&) = delete;
     WindowCommands& operator=(const WindowCommands&) = delete;
@@ -80,7 +79,7 @@ private:
     QAction* AddAction(Command command, const QString& text, const char* name);
     CommandPrompts& Prompts();
 
-    Form1& form_;
+    PictureHost& host_;
     std::array<QAction*, CommandCount> actions_{};
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<CommandPrompts> dialogs_;

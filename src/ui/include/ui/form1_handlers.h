@@ -7,6 +7,7 @@
 #include "model/random_source.h"
 #include "render/plot_context.h"
 #include "render/plot_surface.h"
+#include "ui/picture.h"
 #include "ui/window_services.h"
 
 namespace kurvix {
@@ -52,6 +53,8 @@ public:
     bool Dragging() const { return pressed_; }
 
     const PlotState& State() const { return context_.state; }
+    // What a copy of the picture is drawn from.
+    PictureScene Scene() const;
     const CurveTable& Curves() const { return curves_; }
 
 private:
@@ -69,6 +72,8 @@ private:
     bool started_ = false;
     // "Plotta" has drawn since the last layout.
     bool plotted_ = false;
+    // The coordinates the last "Plotta" gave the plot area.
+    PlotAreaScale scale_;
     // A left press in the plot area that has not been released yet.
     bool pressed_ = false;
     // A crosshair is on the screen at (CrossX, CrossY); a repaint or a layout

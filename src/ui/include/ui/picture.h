@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/plot_state.h"
+#include "render/plot_context.h"
+#include "render/plot_surface.h"
+#include "render/window_text.h"
+
+namespace kurvix {
+
+// Where the layout puts the plot area (twips, in the client area) and the size of
+// the window font (points; 0 when the window has no width yet and keeps its font).
+struct PictureLayout {
+    float left = 0.0f;
+    float top = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    float fontSize = 0.0f;
+};
+
+// The layout of a window whose client area is clientWidth x clientHeight and whose
+// outer width is outerWidth, all in twips: the plot area at fixed fractions of the
+// client area, the font following the outer width.
+PictureLayout LayoutFor(float clientWidth, float clientHeight, float outerWidth);
+
+// The plot area's width in pixels as a step count: one x step per pixel column,
+// whole, and within the 16-bit range; no width at all gives 0.
+Count StepCountFor(float pixelWidth);
+
+// The coordinates the plot area was last given by "Plotta", which stay in force
+// until the next one: the start's (twips), pixels (a plot without a column), or
+// the curves' scale at the plot's step count.
+struct PlotAreaScale {
+    enum class Kind { Start, Pixels, Curves };
+    Kind kind = Kind::Start;
+    Count stepCount = 0;
+};
+
+// The first half of "Plotta": pixel coordinates, and the step count they give.
+Count BeginPlot(PlotSurface& picture);
+// The rest of "Plotta" after the busy pointer is up: scaling, curves and samples,
+// tick labels, titles and, when it is on, the grid. Returns the coordinates it
+// left the plot area with.
+PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn);
+
+// Everything a picture of the window is made from: the plot state, whether
+// "Plotta" has drawn since the last layout, whether the grid is on, and the plot
+// area's coordinates for a grid drawn without a graph. No pixels, no widgets.
+struct PictureScene {
+    PlotState state;
+    bool plotted = false;
+    bool gridOn = false;
+    PlotAreaScale scale;
+};
+
+// Draws the scene on a fresh pair of surfaces, as the window shows it: the layout
+// for the window's sizes, then the plot ("Plotta", with the grid as it is), or
+// without one the grid alone. The scene's state is copied, not changed.
+void DrawScene(const PictureScene& scene, PlotSurface& picture, WindowText& form);
+
+}  // namespace kurvix

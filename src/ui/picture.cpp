@@ -1,0 +1,102 @@
+#include "ui/picture.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/curve_table.h"
+#include "model/scale_to_curves.h"
+#include "render/grid.h"
+#include "render/plot_curves.h"
+#include "render/tick_labels.h"
+#include "render/titles.h"
+#include "ui/form1_handlers.h"
+
+namespace kurvix {
+
+PictureLayout LayoutFor(float clientWidth, float clientHeight, float outerWidth) {
+    // Margins of 15 % left, 5 % right, 10 % above and 15 % below hold the labels
+    // and titles.
+    const double width = clientWidth;
+    const double height = clientHeight;
+    PictureLayout layout;
+    layout.left = static_cast<float>(width * 0.15);
+    layout.top = static_cast<float>(height * 0.1);
+    layout.width = static_cast<float>(width * 0.8);
+    layout.height = static_cast<float>(height * 0.75);
+    // Text grows and shrinks with the window's outer width.
+    if (std::isfinite(outerWidth) && outerWidth > 0.0f) {
+        layout.fontSize = outerWidth / 800.0f;
+    }
+    return layout;
+}
+
+Count StepCountFor(float pixelWidth) {
+    if (!(pixelWidth > 0.0f)) {
+        return 0;
+    }
+    constexpr float Largest = std::numeric_limits<Count>::max();
+    if (pixelWidth >= Largest) {
+        return std::numeric_limits<Count>::max();
+    }
+    return static_cast<Count>(std::nearbyint(pixelWidth));
+}
+
+Count BeginPlot(PlotSurface& picture) {
+    picture.SetScaleModePixels();
+    return StepCountFor(picture.ScaleWidth());
+}
+
+PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn) {
+    PlotState& state = context.state;
+    PlotSurface& picture = context.picture;
+    // Without a pixel row there is nothing to draw into, but the columns still
+    // give the scale its x steps and the labels their values. Without a column
+    // there are no x steps, hence no scale to label; the titles need none.
+    const bool scaled = stepCount >= 1;
+    const bool drawable = scaled && picture.ScaleHeight() >= 1.0f;
+    if (scaled) {
+        ScaleToCurves(state, context.curves, picture, state.XMin, state.XMax, stepCount);
+    }
+    if (drawable) {
+        PlotCurves(context, state.XMin, state.XMax, stepCount);
+    }
+    if (scaled) {
+        DrawTickLabels(context);
+    }
+    DrawTitles(context);
+    if (drawable && gridOn) {
+        DrawGrid(context);
+    }
+    return scaled ? PlotAreaScale{PlotAreaScale::Kind::Curves, stepCount}
+                  : PlotAreaScale{PlotAreaScale::Kind::Pixels, 0};
+}
+
+void DrawScene(const PictureScene& scene, PlotSurface& picture, WindowText& form) {
+    PlotState state = scene.state;
+    // The picture's own table: each curve evaluated once for the scale and the plot.
+    CurveTable curves;
+    PlotContext context{state, curves, picture, form};
+    LayoutForm(context);
+    if (scene.plotted) {
+        const Count stepCount = BeginPlot(picture);
+        DrawPlot(context, stepCount, scene.gridOn);
+        return;
+    }
+    // The coordinates the last plot left, which a grid without a graph follows.
+    switch (scene.scale.kind) {
+        case PlotAreaScale::Kind::Start:
+            break;
+        case PlotAreaScale::Kind::Pixels:
+            picture.SetScaleModePixels();
+            break;
+        case PlotAreaScale::Kind::Curves:
+            picture.SetScaleModePixels();
+            ScaleToCurves(state, curves, picture, state.XMin, state.XMax, scene.scale.stepCount);
+            break;
+    }
+    if (scene.gridOn) {
+        DrawGrid(context);
+    }
+}
+
+}  // namespace kurvix
