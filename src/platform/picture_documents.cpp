@@ -1,7 +1,6 @@
 #include "platform/picture_documents.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -115,19 +114,6 @@ QByteArray PdfDocument(const Picture& picture) {
     FitInto(painter, page.size(), picture.window.client);
     PaintPicture(picture, painter);
     if (!painter.end()) {
-        return {};
-    }
-    return bytes;
-}
-
-QByteArray PngData(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly)) {
-        return {};
-    }
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
         return {};
     }
     return bytes;
