@@ -48,8 +48,7 @@ void Quiet(png_structp /*png*/, png_const_charp /*message*/) {}
 // Everything between setjmp and a longjmp is plain C data: nothing that would
 // need a destructor is made in this frame.
 bool Encode(const QImage& image, Output& output) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
     if (png == nullptr) {
         return false;
     }

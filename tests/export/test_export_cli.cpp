@@ -103,6 +103,25 @@ void TestExportCli::PngIsTheWindowsClientArea_data() {
         << QStringList{"QT_SCALE_FACTOR=2", "QT_SCREEN_SCALE_FACTORS=1.5", "QT_FONT_DPI=120"};
     // Neither Qt's own options nor a platform asked for with no display behind it
     // keep it from exporting.
+    // What the common desktops' sessions export: a platform theme (Gtk's wants a
+    // display), a style, the session's name. They touch only windows.
+    QTest::newRow("GNOME session")
+        << QStringList{"--grid"} << StartClient << true
+        << QStringList{"XDG_CURRENT_DESKTOP=GNOME", "XDG_SESSION_DESKTOP=gnome",
+                       "DESKTOP_SESSION=gnome",     "XDG_SESSION_TYPE=wayland",
+                       "QT_QPA_PLATFORMTHEME=gtk3", "GNOME_DESKTOP_SESSION_ID=this-is-deprecated",
+                       "WAYLAND_DISPLAY=wayland-0"};
+    QTest::newRow("KDE Plasma session")
+        << QStringList{"--size", "700x420"} << QSize(700, 420) << false
+        << QStringList{"XDG_CURRENT_DESKTOP=KDE",      "KDE_FULL_SESSION=true",
+                       "KDE_SESSION_VERSION=5",        "DESKTOP_SESSION=plasma",
+                       "QT_QPA_PLATFORMTHEME=kde",     "QT_STYLE_OVERRIDE=Breeze",
+                       "QT_AUTO_SCREEN_SCALE_FACTOR=0"};
+    QTest::newRow("Xfce session") << QStringList{} << StartClient << false
+                                  << QStringList{
+                                         "XDG_CURRENT_DESKTOP=XFCE", "DESKTOP_SESSION=xfce",
+                                         "XDG_SESSION_TYPE=x11",     "QT_QPA_PLATFORMTHEME=qt5ct",
+                                         "QT_STYLE_OVERRIDE=gtk2",   "DISPLAY=:0"};
     QTest::newRow("with Qt's options, X11 asked for")
         << QStringList{"-stylesheet", "/nonexistent.qss", "-reverse", "-platform", "xcb"}
         << StartClient << false << QStringList{"QT_QPA_PLATFORM=xcb"};

@@ -80,6 +80,7 @@ private slots:
     void EmptyPlotAreaGivesTheEmptyPicture_data();
     void EmptyPlotAreaGivesTheEmptyPicture();
     void GridLiesOverThePlotInTheVectorPictures();
+    void GridIsDrawnOverTheCurvesInTheVectorPictures();
     void PrintFillsThePageKeepingTheAspect_data();
     void PrintFillsThePageKeepingTheAspect();
 
@@ -309,6 +310,54 @@ void TestPictureExport::GridLiesOverThePlotInTheVectorPictures() {
                                     .arg(fileGrey)
                                     .arg(windowGrey)));
         }
+    }
+}
+
+// Where a grid dot falls on a curve the window shows the dot: the grid is drawn
+// after the curves. The files must keep that order, or their crossings show the
+// curve's colour.
+void TestPictureExport::GridIsDrawnOverTheCurvesInTheVectorPictures() {
+    // Large enough for a few dozen crossings.
+    QVERIFY(window_->ResizeClient(QSize(1200, 700)));
+    window_->Plot();
+    window_->ToggleGrid();
+    kurvix::Picture picture = window_->Form().CurrentPicture();
+    QString reason;
+    const QImage withGrid = kurvix::PictureImage(picture, reason);
+    picture.scene.gridOn = false;
+    const QImage withoutGrid = kurvix::PictureImage(picture, reason);
+    QVERIFY(!withGrid.isNull() && !withoutGrid.isNull());
+    std::vector<QPoint> crossings;
+    for (int y = 0; y < withGrid.height(); ++y) {
+        for (int x = 0; x < withGrid.width(); ++x) {
+            const QRgb under = At(withoutGrid, x, y);
+            if ((under == Red || under == Green) && At(withGrid, x, y) == GridGrey) {
+                crossings.emplace_back(x, y);
+            }
+        }
+    }
+    QVERIFY2(crossings.size() >= 4, qPrintable(QString::number(crossings.size())));
+    for (const bool pdf : {false, true}) {
+        const QString name = pdf ? QStringLiteral("o.pdf") : QStringLiteral("o.svg");
+        QVERIFY(!Save(pdf ? PictureFormat::Pdf : PictureFormat::Svg, name).isEmpty());
+        const QImage drawn = pdf ? RenderPdf(Path(name), withGrid.size(), dir_->path())
+                                 : RenderSvg(Path(name), withGrid.size(), dir_->path());
+        QCOMPARE(drawn.size(), withGrid.size());
+        std::size_t grey = 0;
+        for (const QPoint& at : crossings) {
+            const QRgb c = At(drawn, at.x(), at.y());
+            if (std::abs(qRed(c) - qGreen(c)) < 40 && std::abs(qGreen(c) - qBlue(c)) < 40 &&
+                qRed(c) < 200) {
+                ++grey;
+            }
+        }
+        // The files' dots need not fall on the window's pixels exactly; a curve over
+        // the grid would leave next to none of them grey.
+        QVERIFY2(grey * 2 >= crossings.size(),
+                 qPrintable(QStringLiteral("%1: %2 of %3 crossings grey")
+                                .arg(name)
+                                .arg(grey)
+                                .arg(crossings.size())));
     }
 }
 
