@@ -52,6 +52,61 @@ void InPixels(QByteArray& svg, const QSize& size) {
     svg.replace(match.capturedStart(), match.capturedLength(), pixels);
 }
 
+// Qt makes a page a whole number of points, which may be smaller than the
+// picture. Its page box is set to the picture's exact size instead: the same
+// top-left corner, where Qt's drawing starts, and the exact width and height.
+// The objects after the box move by the change in length, and the
+// cross-reference table with them.
+bool CutPageTo(QByteArray& pdf, const QSizeF& points) {
+    static const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    const QRegularExpressionMatch match = box.match(QString::fromLatin1(pdf));
+    if (!match.hasMatch()) {
+        return false;
+    }
+    const double top = match.captured(2).toDouble();
+    const QByteArray exact = QStringLiteral("/MediaBox [0 %1 %2 %3]")
+                                 .arg(top - points.height(), 0, 'f', 6)
+                                 .arg(points.width(), 0, 'f', 6)
+                                 .arg(top, 0, 'f', 6)
+                                 .toLatin1();
+    const qsizetype at = match.capturedStart();
+    const qsizetype shift = exact.size() - match.capturedLength();
+    pdf.replace(at, match.capturedLength(), exact);
+
+    const qsizetype table = pdf.lastIndexOf("\nxref\n");
+    const qsizetype start = pdf.lastIndexOf("startxref\n");
+    if (table < 0 || start < table) {
+        return false;
+    }
+    // "0 N\n", then N entries of exactly 20 bytes: a 10-digit offset first.
+    qsizetype line = pdf.indexOf('\n', table + 6) + 1;
+    const QList<QByteArray> head = pdf.mid(table + 6, line - table - 7).split(' ');
+    bool counted = false;
+    const int entries = head.size() == 2 ? head[1].trimmed().toInt(&counted) : 0;
+    if (!counted) {
+        return false;
+    }
+    for (int i = 0; i < entries; ++i, line += 20) {
+        bool read = false;
+        const qint64 offset = pdf.mid(line, 10).toLongLong(&read);
+        if (!read || pdf.mid(line + 17, 1) != "n") {
+            continue;
+        }
+        if (offset > at) {
+            pdf.replace(line, 10, QByteArray::number(offset + shift).rightJustified(10, '0'));
+        }
+    }
+    const qsizetype numberStart = start + 10;
+    const qsizetype numberEnd = pdf.indexOf('\n', numberStart);
+    bool read = false;
+    const qint64 xrefAt = pdf.mid(numberStart, numberEnd - numberStart).trimmed().toLongLong(&read);
+    if (!read) {
+        return false;
+    }
+    pdf.replace(numberStart, numberEnd - numberStart, QByteArray::number(xrefAt + shift) + ' ');
+    return true;
+}
+
 }  // namespace
 
 QByteArray SvgDocument(const Picture& picture) {
@@ -107,13 +162,12 @@ QByteArray PdfDocument(const Picture& picture) {
     if (!painter.begin(&writer)) {
         return {};
     }
-    // A page is a whole number of points: up to a point larger than the picture,
-    // which is placed on it at its own size, the background colour all around.
-    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-    painter.fillRect(QRectF(QPointF(0.0, 0.0), page.size()), SurfaceColour());
-    FitInto(painter, page.size(), picture.window.client);
+    // At its own size from the page's top-left corner: one unit a window pixel.
     PaintPicture(picture, painter);
     if (!painter.end()) {
+        return {};
+    }
+    if (!CutPageTo(bytes, points)) {
         return {};
     }
     return bytes;

@@ -77,6 +77,8 @@ private slots:
     void SvgAndPdfDrawTheWindowsPicture();
     void SvgHoldsCurvesAsPathsAndLabelsAsText();
     void PdfHoldsTheTextAsText();
+    void PdfPageIsThePicturesExactSize_data();
+    void PdfPageIsThePicturesExactSize();
     void EmptyPlotAreaGivesTheEmptyPicture_data();
     void EmptyPlotAreaGivesTheEmptyPicture();
     void GridLiesOverThePlotInTheVectorPictures();
@@ -246,9 +248,52 @@ void TestPictureExport::PdfHoldsTheTextAsText() {
     const QString details = QString::fromUtf8(info.out);
     QVERIFY2(details.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))),
              info.out.constData());
-    // 564 x 341 pixels at 96 dpi, in whole points.
-    QVERIFY2(details.contains(QRegularExpression(QStringLiteral("Page size: +423 x 256 pts"))),
+    // 564 x 341 pixels at 96 dpi.
+    QVERIFY2(details.contains(QRegularExpression(QStringLiteral("Page size: +423 x 255.75 pts"))),
              info.out.constData());
+}
+
+void TestPictureExport::PdfPageIsThePicturesExactSize_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QString>("points");
+    QTest::newRow("three pixels wide") << QSize(3, 2000) << "2.25 x 1500";
+    QTest::newRow("one pixel") << QSize(1, 1) << "0.75 x 0.75";
+    QTest::newRow("odd") << QSize(777, 451) << "582.75 x 338.25";
+    QTest::newRow("past a power of ten when rounded") << QSize(133, 1333) << "99.75 x 999.75";
+}
+
+// A page of whole points would be up to half a point smaller than the picture.
+// The file stays whole: poppler reads it without a complaint and draws the
+// picture's pixels.
+void TestPictureExport::PdfPageIsThePicturesExactSize() {
+    QFETCH(QSize, client);
+    QFETCH(QString, points);
+    kurvix::Picture picture = window_->Form().CurrentPicture();
+    picture.window.client = client;
+    picture.window.outer = client;
+    picture.scene.plotted = true;
+    QString reason;
+    const QByteArray bytes = PictureBytes(picture, PictureFormat::Pdf, reason);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(reason));
+    QFile file(Path(QStringLiteral("exact.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const ToolRun info = RunTool(QStringLiteral("pdfinfo"), {file.fileName()});
+    QCOMPARE(info.status, 0);
+    QVERIFY2(info.err.isEmpty(), info.err.constData());
+    QVERIFY2(QString::fromUtf8(info.out).contains(
+                 QRegularExpression(QStringLiteral("Page size: +%1 pts").arg(points))),
+             info.out.constData());
+    if (client.width() > 100) {
+        const QImage drawn = RenderPdf(file.fileName(), client, dir_->path());
+        const QImage expected = kurvix::PictureImage(picture, reason);
+        // Poppler smooths the text; the background's corners are exact.
+        for (const QPoint corner : {QPoint(0, 0), QPoint(client.width() - 1, client.height() - 1),
+                                    QPoint(client.width() - 1, 0)}) {
+            QCOMPARE(At(drawn, corner.x(), corner.y()), At(expected, corner.x(), corner.y()));
+        }
+    }
 }
 
 void TestPictureExport::EmptyPlotAreaGivesTheEmptyPicture_data() {
