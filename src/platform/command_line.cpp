@@ -116,6 +116,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         if (problem.endsWith(QLatin1Char('.'))) {
             problem.chop(1);
         }
+        // One style for every message: "kurvix: " and a lower-case start.
+        if (!problem.isEmpty()) {
+            problem[0] = problem[0].toLower();
+        }
         return Problem(problem);
     }
     if (!parser.positionalArguments().isEmpty()) {

@@ -30,12 +30,13 @@ int TwipsToPixels(double twips, double twipsPerPixel, int lowest, int highest) {
 
 }  // namespace
 
-PixelRect PlaceInPixels(double left, double top, double width, double height, double twipsPerPixelX,
+PixelRect PlaceInPixels(float left, float top, float width, float height, double twipsPerPixelX,
                         double twipsPerPixelY) {
-    return PixelRect{TwipsToPixels(left, twipsPerPixelX, -MaxPosition, MaxPosition),
-                     TwipsToPixels(top, twipsPerPixelY, -MaxPosition, MaxPosition),
-                     TwipsToPixels(width, twipsPerPixelX, 0, MaxSide),
-                     TwipsToPixels(height, twipsPerPixelY, 0, MaxSide)};
+    return PixelRect{
+        TwipsToPixels(static_cast<double>(left), twipsPerPixelX, -MaxPosition, MaxPosition),
+        TwipsToPixels(static_cast<double>(top), twipsPerPixelY, -MaxPosition, MaxPosition),
+        TwipsToPixels(static_cast<double>(width), twipsPerPixelX, 0, MaxSide),
+        TwipsToPixels(static_cast<double>(height), twipsPerPixelY, 0, MaxSide)};
 }
 
 double CoordinateMap::TwipsPerPixel(double logicalDpi) {

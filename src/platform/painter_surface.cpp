@@ -121,7 +121,8 @@ void PainterSurface::SetCurrentPoint(float x, float y) {
 // A position in pixels from the area's top-left corner; NaN when the area has no
 // extent.
 QPointF PainterSurface::ToPixels(float x, float y) const {
-    return QPointF(SnapToBoundary(map_.ToPixelX(x)), SnapToBoundary(map_.ToPixelY(y)));
+    return QPointF(SnapToBoundary(map_.ToPixelX(static_cast<double>(x))),
+                   SnapToBoundary(map_.ToPixelY(static_cast<double>(y))));
 }
 
 // The centre of the pen for a pixel position, in the painter's units. A pen of odd

@@ -1,6 +1,7 @@
 #include "platform/picture_file.h"
 
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -100,8 +101,17 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason) {
         reason = file.errorString();
         // Qt only says that an existing file is not writable; the system says why.
         const QByteArray local = QFile::encodeName(path);
-        if (QFileInfo(path).isFile() && ::access(local.constData(), W_OK) != 0) {
+        const QFileInfo info(path);
+        if (info.isFile() && ::access(local.constData(), W_OK) != 0) {
             reason = QString::fromLocal8Bit(std::strerror(errno));
+        }
+        // A link is replaced by writing next to its target: that folder is where
+        // the new file could not be made.
+        if (info.isSymLink()) {
+            const QString target = info.symLinkTarget();
+            reason = QStringLiteral("it is a link to %1, and no file can be made in %2 (%3)")
+                         .arg(QDir::toNativeSeparators(target),
+                              QDir::toNativeSeparators(QFileInfo(target).absolutePath()), reason);
         }
         return false;
     }

@@ -97,11 +97,11 @@ inline double PlotAreaSurface::ToDevice(double logical) const {
 }
 
 inline double PlotAreaSurface::DeviceX(float x) const {
-    return ToDevice(map_.ToPixelX(x));
+    return ToDevice(map_.ToPixelX(static_cast<double>(x)));
 }
 
 inline double PlotAreaSurface::DeviceY(float y) const {
-    return ToDevice(map_.ToPixelY(y));
+    return ToDevice(map_.ToPixelY(static_cast<double>(y)));
 }
 
 // Above one device pixel per pixel a pointer position L stands for device

@@ -18,7 +18,7 @@ void DrawXLabels(PlotContext& context) {
     const float step = picture.ScaleWidth() / static_cast<float>(intervals);
     const float start = picture.ScaleLeft();
     const double positionStep = static_cast<double>(picture.Width()) / intervals;
-    const double left = picture.Left();
+    const double left = static_cast<double>(picture.Left());
     const double below = static_cast<double>(picture.Top()) +
                          static_cast<double>(picture.Height()) +
                          static_cast<double>(form.TextHeight("0")) * 0.5;
@@ -26,7 +26,7 @@ void DrawXLabels(PlotContext& context) {
     for (int i = 0; i <= intervals; ++i) {
         const float value = start + step * static_cast<float>(i);
         const std::string text = form.Format(static_cast<double>(value), LabelPattern);
-        const double width = form.TextWidth(text);
+        const double width = static_cast<double>(form.TextWidth(text));
         form.SetCurrentX(static_cast<float>(left + positionStep * i - width * 0.5));
         form.SetCurrentY(static_cast<float>(below));
         form.Print(text);
@@ -54,7 +54,7 @@ void DrawYLabels(PlotContext& context) {
 
     const int intervals = state.YDivisions - 1;
     const double positionStep = static_cast<double>(picture.Height()) / intervals;
-    const double top = picture.Top();
+    const double top = static_cast<double>(picture.Top());
     const double halfLine = static_cast<double>(form.TextHeight("0")) * 0.5;
 
     for (int j = 0; j <= intervals; ++j) {
@@ -64,7 +64,7 @@ void DrawYLabels(PlotContext& context) {
         if (width > state.MaxYLabelWidth) {
             state.MaxYLabelWidth = width;
         }
-        form.SetCurrentX(static_cast<float>(YLabelX(context, width)));
+        form.SetCurrentX(static_cast<float>(YLabelX(context, static_cast<double>(width))));
         form.SetCurrentY(static_cast<float>(top + positionStep * j - halfLine));
         form.Print(text);
     }
@@ -85,7 +85,7 @@ void DrawTickLabels(PlotContext& context) {
 double YLabelsLeft(const PlotContext& context) {
     const int intervals = context.state.YDivisions - 1;
     if (intervals < 1) {
-        return context.picture.Left();
+        return static_cast<double>(context.picture.Left());
     }
     double widest = 0.0;
     for (int j = 0; j <= intervals; ++j) {

@@ -56,12 +56,12 @@ void DrawTitles(PlotContext& context) {
     const PlotSurface& picture = context.picture;
     WindowText& form = context.form;
 
-    const double left = picture.Left();
-    const double top = picture.Top();
-    const double width = picture.Width();
-    const double height = picture.Height();
-    const double clientWidth = form.ScaleWidth();
-    const double clientHeight = form.ScaleHeight();
+    const double left = static_cast<double>(picture.Left());
+    const double top = static_cast<double>(picture.Top());
+    const double width = static_cast<double>(picture.Width());
+    const double height = static_cast<double>(picture.Height());
+    const double clientWidth = static_cast<double>(form.ScaleWidth());
+    const double clientHeight = static_cast<double>(form.ScaleHeight());
 
     const std::string_view yTitle = state.YTitle;
     double columnHeight = 0.0;
@@ -77,7 +77,7 @@ void DrawTitles(PlotContext& context) {
     // at most at the widest one's left) and inside the window (cx >= 0 and no
     // character left of the edge). The labels never move; in a margin too narrow
     // for both, the window's edge wins and the column stands over the labels.
-    const double xWidth = form.TextWidth("X");
+    const double xWidth = static_cast<double>(form.TextWidth("X"));
     const double columnX = (left - static_cast<double>(state.MaxYLabelWidth) * 1.5) / 2.0;
     const double halfWidest = widestCharacter / 2.0;
     const double columnCentre =
@@ -99,7 +99,7 @@ void DrawTitles(PlotContext& context) {
         form.Print(ch);
     });
 
-    const double xTitleWidth = form.TextWidth(state.XTitle);
+    const double xTitleWidth = static_cast<double>(form.TextWidth(state.XTitle));
     form.SetCurrentX(static_cast<float>(
         InsideAcross((width - xTitleWidth) / 2.0 + left, xTitleWidth, clientWidth)));
     form.SetCurrentY(
@@ -108,7 +108,7 @@ void DrawTitles(PlotContext& context) {
 
     const float fontSize = form.FontSize();
     form.SetFontSize(fontSize * 1.5f);
-    const double graphTitleWidth = form.TextWidth(state.GraphTitle);
+    const double graphTitleWidth = static_cast<double>(form.TextWidth(state.GraphTitle));
     form.SetCurrentX(
         static_cast<float>(InsideAcross((static_cast<double>(form.Width()) - graphTitleWidth) / 2.0,
                                         graphTitleWidth, clientWidth)));

@@ -16,8 +16,8 @@ namespace kurvix {
 PictureLayout LayoutFor(float clientWidth, float clientHeight, float outerWidth) {
     // Margins of 15 % left, 5 % right, 10 % above and 15 % below hold the labels
     // and titles.
-    const double width = clientWidth;
-    const double height = clientHeight;
+    const double width = static_cast<double>(clientWidth);
+    const double height = static_cast<double>(clientHeight);
     PictureLayout layout;
     layout.left = static_cast<float>(width * 0.15);
     layout.top = static_cast<float>(height * 0.1);

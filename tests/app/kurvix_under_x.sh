@@ -295,7 +295,7 @@ wayland_window() {
             wait "$pid"
             fail "kurvix ended with status $? on a working compositor: $(grep -v '^\[' "$log")"
         }
-        if grep -q 'set_title("Kurvixx")' "$log" && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$log"; then
+        if grep -q 'set_title("Kurvixx")' "$log" && grep -Eq 'wl_surface[@#][0-9]+\.attach\(wl_buffer' "$log"; then
             kill "$pid"
             wait "$pid" 2>/dev/null
             echo "ok: the window opened on the Wayland compositor"

@@ -141,6 +141,9 @@ void TestCommandLine::BadInputIsOneLineNamingTheProblem() {
     QCOMPARE(line.mode, Mode::Usage);
     QVERIFY2(line.problem.contains(names), qPrintable(line.problem));
     QVERIFY(!line.problem.contains(QLatin1Char('\n')));
+    // Every message in one style: after "kurvix: ", a lower-case word or an option.
+    const QChar first = line.problem.front();
+    QVERIFY2(first.isLower() || first == QLatin1Char('-'), qPrintable(line.problem));
 }
 
 void TestCommandLine::HelpListsTheOptionsKeysAndStatuses() {

@@ -72,6 +72,10 @@ void TestExportCliFailures::FailedWritesAreStatusOneAndLoseNothing_data() {
     for (const char* file : {"p.png", "p.svg", "p.pdf", "p.csv"}) {
         QTest::addRow("a folder in the way, %s", file) << "folder" << file << "directory";
         QTest::addRow("no such folder, %s", file) << "missing" << file << "No such file";
+        // The link and its target exist; the new file would go into the target's
+        // folder, which takes none.
+        QTest::addRow("a link into /proc, %s", file)
+            << "link" << file << "is a link to /proc/version, and no file can be made in /proc";
         QTest::addRow("files limited to 1 kB, an old file, %s", file)
             << "limit" << file << "File too large";
         if (geteuid() != 0) {
@@ -90,6 +94,8 @@ void TestExportCliFailures::FailedWritesAreStatusOneAndLoseNothing() {
     std::function<void()> inChild;
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(QStringLiteral("/proc/version"), path));
     } else if (kind == QLatin1String("missing")) {
         path = QDir(folder).filePath(QStringLiteral("gone/") + file);
     } else if (kind == QLatin1String("limit")) {

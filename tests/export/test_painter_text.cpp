@@ -47,7 +47,9 @@ private slots:
     void KeepsTheSizeOnAnotherResolution();
 
 private:
-    WindowTextPlace Place() { return TextPlaceOf(form_->Geometry(), form_->FontSize()); }
+    WindowTextPlace Place() {
+        return TextPlaceOf(form_->Geometry(), static_cast<double>(form_->FontSize()));
+    }
     std::unique_ptr<Form1> form_;
 };
 

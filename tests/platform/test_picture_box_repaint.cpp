@@ -146,7 +146,7 @@ private slots:
             if (shown.x() >= 0) {
                 crosshair(shown);
             }
-            shown = QPointF(x, y);
+            shown = QPointF(static_cast<double>(x), static_cast<double>(y));
             crosshair(shown);
         };
         Settle();

@@ -148,7 +148,9 @@ private slots:
             QVERIFY(line.x >= 0.0f);
             if (room) {
                 QVERIFY2(line.x + rig.form.TextWidth(line.text) <= labelsLeft,
-                         qPrintable(QString("\"%1\" at %2").arg(Q(line.text)).arg(line.x)));
+                         qPrintable(QString("\"%1\" at %2")
+                                        .arg(Q(line.text))
+                                        .arg(static_cast<double>(line.x))));
             }
         }
     }
@@ -239,7 +241,9 @@ private slots:
             rig.ClearRecords();
             DrawTickLabels(rig.context);
             DrawTitles(rig.context);
-            const QString where = QString("in %1 x %2").arg(size.width).arg(size.height);
+            const QString where = QString("in %1 x %2")
+                                      .arg(static_cast<double>(size.width))
+                                      .arg(static_cast<double>(size.height));
             QCOMPARE(rig.form.prints.size(), std::size_t{11 + 12 + 2});
 
             float labelsLeft = rig.picture.Left();
@@ -255,8 +259,8 @@ private slots:
                 const PrintRecord& title = rig.form.prints[k];
                 const QString what = QString("\"%1\" at (%2, %3) %4")
                                          .arg(Q(title.text))
-                                         .arg(title.x)
-                                         .arg(title.y)
+                                         .arg(static_cast<double>(title.x))
+                                         .arg(static_cast<double>(title.y))
                                          .arg(where);
                 QVERIFY2(title.x >= 0.0f && title.y >= 0.0f, qPrintable(what));
                 rig.form.SetFontSize(title.fontSize);

@@ -134,30 +134,30 @@ public:
         top_ = top;
         width_ = width;
         height_ = height;
-        Record(SurfaceCall::Move, "Move", left, top, width, height);
+        Record(SurfaceCall::Move, "Move", D(left), D(top), D(width), D(height));
     }
 
     void Line(float x1, float y1, float x2, float y2) override {
         currentX_ = x2;
         currentY_ = y2;
-        Record(SurfaceCall::Line, "Line", x1, y1, x2, y2);
+        Record(SurfaceCall::Line, "Line", D(x1), D(y1), D(x2), D(y2));
     }
     void LineTo(float x2, float y2) override {
         const float x1 = currentX_;
         const float y1 = currentY_;
         currentX_ = x2;
         currentY_ = y2;
-        Record(SurfaceCall::LineTo, "LineTo", x1, y1, x2, y2);
+        Record(SurfaceCall::LineTo, "LineTo", D(x1), D(y1), D(x2), D(y2));
     }
     void PSet(float x, float y) override {
         currentX_ = x;
         currentY_ = y;
-        Record(SurfaceCall::PSet, "PSet", x, y);
+        Record(SurfaceCall::PSet, "PSet", D(x), D(y));
     }
     void SetCurrentPoint(float x, float y) override {
         currentX_ = x;
         currentY_ = y;
-        Record(SurfaceCall::SetCurrentPoint, "SetCurrentPoint", x, y);
+        Record(SurfaceCall::SetCurrentPoint, "SetCurrentPoint", D(x), D(y));
     }
 
     void SetForeColor(Colour colour) override {
@@ -198,6 +198,8 @@ public:
 private:
     enum class Mode { Twips, Pixels, User };
 
+    // Positions arrive as 32-bit floats and are kept exactly.
+    static double D(float value) { return static_cast<double>(value); }
     void Record(SurfaceCall kind, const char* name, double a = 0.0, double b = 0.0, double c = 0.0,
                 double d = 0.0) {
         calls.push_back(SurfaceRecord{kind, a, b, c, d, pen});

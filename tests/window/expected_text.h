@@ -58,11 +58,11 @@ inline std::vector<PrintedText> ExpectedLabels(Window& window) {
     kurvix::PictureBox& picture = window.Picture();
     const QFont font = window.Canvas().TextFont().resolve(window.Canvas().font());
     std::vector<PrintedText> labels;
-    const double left = picture.Left();
-    const double top = picture.Top();
-    const double width = picture.Width();
-    const double height = picture.Height();
-    const double lineHeight = form.TextHeight("0");
+    const double left = static_cast<double>(picture.Left());
+    const double top = static_cast<double>(picture.Top());
+    const double width = static_cast<double>(picture.Width());
+    const double height = static_cast<double>(picture.Height());
+    const double lineHeight = static_cast<double>(form.TextHeight("0"));
     const float sx = picture.ScaleWidth() / 4.0f;
     const float sy = picture.ScaleHeight() / 5.0f;
     for (int i = 0; i <= 4; ++i) {
@@ -98,9 +98,9 @@ inline std::vector<PrintedText> ExpectedTitles(Window& window) {
             widest = std::max(widest, form.TextWidth(label.text.toStdString()));
         }
     }
-    const double left = picture.Left();
+    const double left = static_cast<double>(picture.Left());
     const double columnX = (left - static_cast<double>(widest) * 1.5) / 2.0;
-    const double lineHeight = form.TextHeight("0");
+    const double lineHeight = static_cast<double>(form.TextHeight("0"));
     const QString yTitle = QString::fromStdString(state.YTitle);
     // Each Print moves the text position down one line.
     float y = static_cast<float>(

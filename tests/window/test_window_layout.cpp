@@ -70,8 +70,8 @@ void TestWindowLayout::LayoutFollowsTheClientArea() {
     }
     UseClientSize(*window_, client);
 
-    const double w = form.ScaleWidth();
-    const double h = form.ScaleHeight();
+    const double w = static_cast<double>(form.ScaleWidth());
+    const double h = static_cast<double>(form.ScaleHeight());
     QCOMPARE(w, client.width() * TwipsPerPixel);
     QCOMPARE(h, client.height() * TwipsPerPixel);
 

@@ -42,7 +42,7 @@ int YLabelsLeftPixel(Window& window) {
     kurvix::Form1& form = window.Form();
     kurvix::PictureBox& picture = window.Picture();
     const float step = picture.ScaleHeight() / 5.0f;
-    double left = picture.Left();
+    double left = static_cast<double>(picture.Left());
     for (int j = 0; j <= 5; ++j) {
         const float value = picture.ScaleTop() + step * static_cast<float>(j);
         const std::string text = form.Format(static_cast<double>(value), "0.00");

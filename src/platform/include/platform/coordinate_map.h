@@ -14,7 +14,7 @@ struct PixelRect {
 
 // A plot area's place and size given in twips, as the whole pixels it takes:
 // rounded, far beyond any screen clamped, small enough for an image to be tried.
-PixelRect PlaceInPixels(double left, double top, double width, double height, double twipsPerPixelX,
+PixelRect PlaceInPixels(float left, float top, float width, float height, double twipsPerPixelX,
                         double twipsPerPixelY);
 
 // The plot area's coordinate system: how its current coordinates (twips, pixels or
