@@ -168,11 +168,16 @@ bool WindowCommands::SaveAs(const QString& path, PictureFormat filterFormat) {
     } else {
         target += QLatin1Char('.') + ExtensionOf(format);
     }
-    lastPath_ = target;
     const QString reason = kurvix::SavePicture(host_.CurrentPicture(), target, format);
     if (reason.isEmpty()) {
+        lastPath_ = target;
         return true;
     }
+    // The next dialog keeps the name but not a folder that took no file: such a
+    // folder may be one whose files block a reader (/proc), which the dialog would
+    // read as it lists it.
+    const QString folder = lastPath_.isEmpty() ? QDir::homePath() : QFileInfo(lastPath_).path();
+    lastPath_ = QDir(folder).filePath(QFileInfo(target).fileName());
     const QString what =
         format == PictureFormat::Csv ? QStringLiteral("the data") : QStringLiteral("the picture");
     Prompts().ShowFailure(&host_.HostWindow(),

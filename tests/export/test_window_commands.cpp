@@ -101,6 +101,7 @@ private slots:
     void SaveFailuresAreShownAndLoseNothing_data();
     void SaveFailuresAreShownAndLoseNothing();
     void PrintGoesWhereTheDialogSaysOrSaysWhyNot();
+    void AFailedSaveReopensWhereTheLastOneSucceeded();
 
 private:
     WindowCommands& Commands() { return window_->Form().Commands(); }
@@ -355,6 +356,23 @@ void TestWindowCommands::SaveFailuresAreShownAndLoseNothing() {
         QCOMPARE(Contents(path), QByteArray("old picture"));
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// /proc takes no file, and reading some of its files blocks: a dialog opened
+// there again would freeze the window while it sniffs them.
+void TestWindowCommands::AFailedSaveReopensWhereTheLastOneSucceeded() {
+    window_->Plot();
+    WindowCommands& commands = window_->Form().Commands();
+    QVERIFY(!commands.SaveAs(QStringLiteral("/proc/kurvix.png"), PictureFormat::Png));
+    QCOMPARE(prompts_.failures.size(), 1);
+    prompts_.save = std::nullopt;
+    commands.SavePicture();
+    QCOMPARE(prompts_.suggested, QDir::home().filePath(QStringLiteral("kurvix.png")));
+
+    QVERIFY(commands.SaveAs(dir_->filePath(QStringLiteral("good.png")), PictureFormat::Png));
+    QVERIFY(!commands.SaveAs(QStringLiteral("/proc/again.svg"), PictureFormat::Png));
+    commands.SavePicture();
+    QCOMPARE(prompts_.suggested, dir_->filePath(QStringLiteral("again.svg")));
 }
 
 void TestWindowCommands::PrintGoesWhereTheDialogSaysOrSaysWhyNot() {
