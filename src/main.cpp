@@ -13,9 +13,15 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = kurvix::RunCommandLine(argc, argv)) {
         return *status;
     }
-    if (const std::string problem = kurvix::DisplayProblem(); !problem.empty()) {
+    std::string usable;
+    if (const std::string problem = kurvix::DisplayProblem(&usable); !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
+    }
+    // Chosen here when the environment chose nothing: Qt goes straight to the
+    // display that answered.
+    if (!usable.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", usable.c_str());
     }
     // Whatever Qt still finds fatal while it starts its platform and shows the
     // window ends in one line too.

@@ -84,13 +84,16 @@ std::string NoDisplayLine(std::string_view reason) {
     return "kurvix: no display found (" + std::string(reason) + "); " + std::string(WayOut);
 }
 
-std::string DisplayProblem() {
+std::string DisplayProblem(std::string* usable) {
     std::string reasons;
     for (const std::string& platform : QtPlatformCandidates()) {
         std::string reason;
         if (IsX11(platform)) {
             XDisplayReport report = ProbeXDisplay();
             if (report.outcome == XDisplayReport::Outcome::Usable) {
+                if (usable != nullptr) {
+                    *usable = platform;
+                }
                 return {};
             }
             if (report.outcome == XDisplayReport::Outcome::CannotDraw) {
@@ -101,6 +104,9 @@ std::string DisplayProblem() {
         } else if (IsWayland(platform)) {
             reason = WaylandFault();
             if (reason.empty()) {
+                if (usable != nullptr) {
+                    *usable = platform;
+                }
                 return {};
             }
         } else {

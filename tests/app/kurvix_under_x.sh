@@ -227,7 +227,8 @@ env_settings=()
 kurvix_arguments=()
 show_window() {
     local how=$1
-    env "${env_settings[@]}" "$kurvix" "${kurvix_arguments[@]}" &
+    local said=$runtime_dir/window-stderr
+    env "${env_settings[@]}" "$kurvix" "${kurvix_arguments[@]}" 2>"$said" &
     pid=$!
     window=$(timeout "$limit" xdotool search --sync --name '^Kurvixx$' | head -n 1)
     [ -n "$window" ] || {
@@ -271,7 +272,9 @@ show_window() {
         ;;
     esac
     wait_for_exit "$pid"
-    [ "$status" = 0 ] || fail "Exit ended kurvix with status $status"
+    [ "$status" = 0 ] || fail "Exit ended kurvix with status $status: $(cat "$said")"
+    # A start that works prints nothing.
+    [ ! -s "$said" ] || fail "kurvix wrote on standard error: $(cat "$said")"
     echo "ok: window $window shown and closed with status 0"
 }
 

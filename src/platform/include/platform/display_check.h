@@ -14,7 +14,11 @@ namespace kurvix {
 // Reads DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE and QT_QPA_PLATFORM as Qt
 // does; call it before QApplication is made, and only when a window is to be
 // shown.
-std::string DisplayProblem();
+//
+// When the display answers, `usable` (if given) gets the platform that does, so
+// that Qt can be sent to it directly: Qt would otherwise try the ones before it
+// again, and their libraries would write their own complaints on standard error.
+std::string DisplayProblem(std::string* usable = nullptr);
 
 // While one lives, a fatal message from Qt (a platform plugin that cannot
 // start, a window with no screen to go on) ends the program with the one line on
