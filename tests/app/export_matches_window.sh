@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# The real window on an X server with no window manager against `kurvix --export`:
-# after "Plotta" (and "Grid On"), the window's client area below the menu bar and
-# the exported PNG of that size are the same pixels, bit for bit.
+# The real window on an X server with no window manager, against Copy picture
+# (read from the X clipboard) and `kurvix --export`: after "Plotta" (and "Grid
+# On"), the window's client area below the menu bar, the copy and the exported
+# PNG of that size are the same pixels, bit for bit.
 #
-#   export_matches_window.sh KURVIX WIDTHxHEIGHT grid|nogrid [SHOTS_DIR]
+#   export_matches_window.sh KURVIX WIDTHxHEIGHT grid|nogrid [SCALE [SHOTS_DIR]]
 #
-# With SHOTS_DIR the two pictures are kept there as window-*.png and export-*.png.
+# At a SCALE other than 1 (QT_SCALE_FACTOR for the window) the window keeps its
+# start size and only the copy is compared: an export is always at scale 1. With
+# SHOTS_DIR the pictures are kept there.
 set -uo pipefail
 
 kurvix=$1
 size=$2
 grid=$3
-shots=${4:-}
+scale=${4:-1}
+shots=${5:-}
 width=${size%x*}
 height=${size#*x}
 
@@ -42,19 +46,12 @@ unset WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
 x_server_start "$work" -screen 0 4000x2400x24 || fail "$x_server_problem"
 export DISPLAY=$x_server_display
 
-"$kurvix" &
+QT_SCALE_FACTOR=$scale "$kurvix" &
 kurvix_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^Kurvixx$' | head -n 1)
 [ -n "$window" ] || fail "no window named Kurvixx within 20s"
 
-# The menu bar's height is what the window is taller than its client area at start.
-start_height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
-menu_height=$((start_height - 341))
-((menu_height > 0 && menu_height < 100)) || fail "odd window height at start: $start_height"
-
-xdotool windowsize --sync "$window" "$width" $((height + menu_height)) ||
-    fail "the window could not be resized"
-# Waits until the window has the size and its picture has settled.
+# Waits until the window's picture has settled.
 settle() {
     local previous="" now
     for ((tenth = 0; tenth < 100; ++tenth)); do
@@ -66,6 +63,21 @@ settle() {
     done
     return 1
 }
+
+# The menu bar's height is what the window is taller than its client area at
+# start, 341 pixels at scale 1.
+start_height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
+if [ "$scale" = 1 ]; then
+    menu_height=$((start_height - 341))
+    ((menu_height > 0 && menu_height < 100)) || fail "odd window height at start: $start_height"
+    xdotool windowsize --sync "$window" "$width" $((height + menu_height)) ||
+        fail "the window could not be resized"
+else
+    client=$(awk -v h=341 -v s="$scale" 'BEGIN { printf "%d", h * s + 0.5 }')
+    menu_height=$((start_height - client))
+    height=$client
+    width=$(xwininfo -id "$window" | awk '/Width:/ { print $2 }')
+fi
 settle || fail "the window's picture did not settle after the resize"
 xdotool windowfocus --sync "$window" || fail "the window could not take the focus"
 xdotool key F5
@@ -79,16 +91,38 @@ full_height=$(identify -format '%h' "$work/window-full.png")
 convert "$work/window-full.png" -crop "${width}x${height}+0+${menu_height}" +repage \
     -depth 8 "PNG24:$work/window.png" || fail "could not cut the client area"
 
-export_args=(--export "$work/export.png" --size "$size")
-[ "$grid" = grid ] && export_args+=(--grid)
-env -u DISPLAY "$kurvix" "${export_args[@]}" || fail "kurvix --export failed"
-convert "$work/export.png" -depth 8 "PNG24:$work/export24.png" || fail "unreadable export"
+# Compares PNG $1 with the window's client area; $2 names it.
+same_as_window() {
+    convert "$1" -depth 8 "PNG24:$work/compared.png" || fail "$2 is no picture"
+    local differing
+    differing=$(compare -metric AE "$work/window.png" "$work/compared.png" null: 2>&1)
+    [ "$differing" = 0 ] ||
+        fail "$differing pixels differ between the window and $2 at $size $grid, scale $scale"
+}
+
+xdotool key ctrl+c
+copied=""
+for ((tenth = 0; tenth < 50; ++tenth)); do
+    if xclip -selection clipboard -t image/png -o >"$work/copy.png" 2>/dev/null &&
+        [ -s "$work/copy.png" ]; then
+        copied=yes
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$copied" ] || fail "Copy picture put no image on the clipboard"
+same_as_window "$work/copy.png" "Copy picture"
+
+if [ "$scale" = 1 ]; then
+    export_args=(--export "$work/export.png" --size "$size")
+    [ "$grid" = grid ] && export_args+=(--grid)
+    env -u DISPLAY "$kurvix" "${export_args[@]}" || fail "kurvix --export failed"
+    same_as_window "$work/export.png" "the export"
+fi
 
 if [ -n "$shots" ]; then
     mkdir -p "$shots"
-    cp "$work/window.png" "$shots/window-$size-$grid.png"
-    cp "$work/export24.png" "$shots/export-$size-$grid.png"
+    cp "$work/window.png" "$shots/window-$size-$grid-$scale.png"
+    cp "$work/copy.png" "$shots/copy-$size-$grid-$scale.png"
 fi
-differing=$(compare -metric AE "$work/window.png" "$work/export24.png" null: 2>&1)
-[ "$differing" = 0 ] || fail "$differing pixels differ between the window and the export at $size $grid"
-echo "ok: the export is the window's client area at $size, $grid"
+echo "ok: the window, Copy picture and the export agree at $size, $grid, scale $scale"
