@@ -4,7 +4,7 @@
 #include <QPoint>
 
 #include "geometry.h"
-#include "platform/form1.h"
+#include "platform/window/form1.h"
 
 namespace kurvix::bench {
 

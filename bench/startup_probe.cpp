@@ -23,7 +23,7 @@
 #include <memory>
 
 #include "geometry.h"
-#include "platform/form1.h"
+#include "platform/window/form1.h"
 
 namespace {
 

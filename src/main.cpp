@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/command_line.h"
-#include "platform/display_check.h"
-#include "platform/display_scale.h"
-#include "platform/form1.h"
+#include "platform/display/display_check.h"
+#include "platform/start/command_line.h"
+#include "platform/start/display_scale.h"
+#include "platform/start/display_start_guard.h"
+#include "platform/window/form1.h"
 
 int main(int argc, char** argv) {
     // An export, --help and --version need no display: the command line comes first.

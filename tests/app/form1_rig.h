@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/form1.h"
+#include "platform/window/form1.h"
 
 namespace form1_test {
 

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/form_canvas.h"
+#include "platform/window/form_canvas.h"
 
 using kurvix::FormCanvas;
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/number_format.h"
+#include "platform/text/number_format.h"
 
 using kurvix::FormatNumber;
 

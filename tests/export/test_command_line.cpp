@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-#include "platform/command_line.h"
+#include "platform/start/command_line.h"
 
 using kurvix::CommandLine;
 using kurvix::PictureFormat;

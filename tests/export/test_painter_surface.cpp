@@ -12,8 +12,8 @@
 #include <limits>
 #include <memory>
 
-#include "platform/painter_surface.h"
-#include "platform/picture_box.h"
+#include "platform/picture/painter_surface.h"
+#include "platform/plotarea/picture_box.h"
 #include "support/palette.h"
 
 using kurvix::Colour;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/form1.h"
-#include "platform/painter_text.h"
-#include "platform/picture_scene.h"
+#include "platform/picture/painter_text.h"
+#include "platform/picture/picture_scene.h"
+#include "platform/window/form1.h"
 #include "support/palette.h"
 
 using kurvix::Form1;

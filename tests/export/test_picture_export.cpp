@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "export_rig.h"
-#include "platform/picture_documents.h"
-#include "platform/picture_file.h"
-#include "platform/picture_scene.h"
+#include "platform/picture/picture_documents.h"
+#include "platform/picture/picture_file.h"
+#include "platform/picture/picture_scene.h"
 
 using namespace export_test;
 using kurvix::PictureFormat;

@@ -17,8 +17,8 @@
 
 #include "export_rig.h"
 #include "model/data_table.h"
-#include "platform/picture_scene.h"
-#include "platform/window_commands.h"
+#include "platform/picture/picture_scene.h"
+#include "platform/window/window_commands.h"
 
 using namespace export_test;
 using kurvix::CommandPrompts;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/picture_box.h"
+#include "platform/plotarea/picture_box.h"
 
 namespace kurvix::probe {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "image_probe.h"
-#include "platform/picture_box.h"
+#include "platform/plotarea/picture_box.h"
 
 namespace kurvix::probe {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/coordinate_map.h"
+#include "platform/raster/coordinate_map.h"
 
 using namespace kurvix;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/layer_pair.h"
+#include "platform/plotarea/layer_pair.h"
 
 using namespace kurvix;
 

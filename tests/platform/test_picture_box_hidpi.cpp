@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "image_probe.h"
-#include "platform/picture_box.h"
+#include "platform/plotarea/picture_box.h"
 
 using namespace kurvix;
 using namespace kurvix::probe;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/pixel_raster.h"
+#include "platform/raster/pixel_raster.h"
 
 using namespace kurvix;
 using namespace kurvix::raster;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/plot_area_surface.h"
+#include "platform/plotarea/plot_area_surface.h"
 
 using namespace kurvix;
 

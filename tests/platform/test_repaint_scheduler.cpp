@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/repaint_scheduler.h"
+#include "platform/plotarea/repaint_scheduler.h"
 
 using namespace kurvix;
 

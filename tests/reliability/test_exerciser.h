@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "platform/form1.h"
-#include "platform/picture_box.h"
+#include "platform/plotarea/picture_box.h"
+#include "platform/window/form1.h"
 
 namespace kurvix::reliability {
 

@@ -25,7 +25,7 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-#include "platform/form1.h"
+#include "platform/window/form1.h"
 #include "support/palette.h"
 
 namespace kurvix::reliability {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <set>
 
-#include "platform/display_scale.h"
+#include "platform/start/display_scale.h"
 #include "window_driver.h"
 
 using namespace window_test;

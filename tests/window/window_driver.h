@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "model/curves.h"
-#include "platform/form1.h"
+#include "platform/window/form1.h"
 #include "support/palette.h"
 
 namespace window_test {

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QtTest>
 
-#include "platform/form1.h"
+#include "platform/window/form1.h"
 
 class TestWindowFrame : public QObject {
     Q_OBJECT

@@ -1,0 +1,99 @@
+#include "platform/picture/headless_export.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cmath>
+#include <cstdio>
+
+#include "model/random_source.h"
+#include "model/startup.h"
+#include "platform/picture/picture_scene.h"
+#include "platform/picture/window_look.h"
+#include "platform/raster/coordinate_map.h"
+
+namespace kurvix {
+
+namespace {
+
+// Desktop settings that change only windows, their style and their scaling, which
+// an export has none of: a platform theme may want a display (Gtk's does), a style
+// or a session's theme would change the menu bar the layout reads, and scaling
+// would change the pixels asked for.
+constexpr const char* WindowOnlySettings[] = {"QT_QPA_PLATFORMTHEME",
+                                              "QT_STYLE_OVERRIDE",
+                                              "QT_QPA_GENERIC_PLUGINS",
+                                              "QT_SCALE_FACTOR",
+                                              "QT_SCREEN_SCALE_FACTORS",
+                                              "QT_AUTO_SCREEN_SCALE_FACTOR",
+                                              "QT_ENABLE_HIGHDPI_SCALING",
+                                              "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                                              "QT_USE_PHYSICAL_DPI",
+                                              "QT_DEVICE_PIXEL_RATIO",
+                                              "QT_FONT_DPI",
+                                              "QT_IM_MODULE",
+                                              "QT_ACCESSIBILITY",
+                                              "QT_WAYLAND_DISABLE_WINDOWDECORATION",
+                                              "XDG_CURRENT_DESKTOP",
+                                              "XDG_SESSION_DESKTOP",
+                                              "XDG_SESSION_TYPE",
+                                              "DESKTOP_SESSION",
+                                              "KDE_FULL_SESSION",
+                                              "KDE_SESSION_VERSION",
+                                              "GNOME_DESKTOP_SESSION_ID",
+                                              "DISPLAY",
+                                              "WAYLAND_DISPLAY",
+                                              "WAYLAND_SOCKET"};
+
+// The export says what went wrong in its own one line; Qt's notes on the
+// offscreen platform (no runtime folder, no size hints) are not for its user.
+void QuietMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "kurvix: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
+void Fail(const QString& path, const QString& reason) {
+    std::fprintf(stderr, "kurvix: cannot write %s: %s\n",
+                 QDir::toNativeSeparators(path).toLocal8Bit().constData(),
+                 reason.toLocal8Bit().constData());
+}
+
+QSize StartClientSize() {
+    const double perPixel = CoordinateMap::TwipsPerPixel(96.0);
+    return QSize(static_cast<int>(std::lround(StartClientWidth / perPixel)),
+                 static_cast<int>(std::lround(StartClientHeight / perPixel)));
+}
+
+}  // namespace
+
+int RunExport(const ExportRequest& request) {
+    // Qt's offscreen platform gives fonts and a menu bar to measure without a
+    // display; no window is made on it.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const char* name : WindowOnlySettings) {
+        qunsetenv(name);
+    }
+    qInstallMessageHandler(QuietMessages);
+
+    char programName[] = "kurvix";
+    char* qtArgv[] = {programName, nullptr};
+    int qtArgc = 1;
+    const QApplication app(qtArgc, qtArgv);
+
+    Picture picture;
+    DefaultRandomSource random;
+    StartUp(picture.scene.state, random);
+    picture.scene.plotted = true;
+    picture.scene.gridOn = request.grid;
+    picture.window = FramelessWindow(request.size.value_or(StartClientSize()));
+
+    const QString reason = SavePicture(picture, request.path, request.format);
+    if (!reason.isEmpty()) {
+        Fail(request.path, reason);
+        return ExitFailure;
+    }
+    return ExitOk;
+}
+
+}  // namespace kurvix

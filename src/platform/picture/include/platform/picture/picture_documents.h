@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include "platform/picture/picture_scene.h"
+
+class QPrinter;
+
+namespace kurvix {
+
+// The picture as an SVG document of the client area's size in pixels: curves and
+// grid lines as paths, labels and titles as text. Empty if it could not be made.
+QByteArray SvgDocument(const Picture& picture);
+
+// The picture as a one-page PDF document, the page the client area's size at the
+// window's resolution, with the text as text. Empty if it could not be made.
+QByteArray PdfDocument(const Picture& picture);
+
+// The image as PNG. Empty if it could not be encoded.
+QByteArray PngData(const QImage& image);
+
+// Prints the picture on one page of the printer, as large as the page's printable
+// area allows with its aspect kept, centred. False if the printer did not start.
+bool PrintPicture(const Picture& picture, QPrinter& printer);
+
+}  // namespace kurvix

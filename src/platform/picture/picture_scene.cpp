@@ -1,0 +1,211 @@
+#include "platform/picture/picture_scene.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPicture>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/picture/painter_surface.h"
+#include "platform/picture/painter_text.h"
+#include "platform/picture/window_look.h"
+#include "platform/plotarea/plot_area_surface.h"
+#include "platform/raster/coordinate_map.h"
+#include "platform/text/text_canvas.h"
+
+namespace kurvix {
+
+namespace {
+
+constexpr double MetresPerInch = 0.0254;
+
+// The plot area's surface as the window has it, with no widget around it: a
+// place in the picture and the two layers.
+class ImagePlotArea final : public PlotAreaSurface {
+public:
+    explicit ImagePlotArea(const WindowGeometry& window) {
+        // As the window's plot area starts: the window text colour's pen.
+        SetForeColor(Rgb(0, 0, 0));
+        SetResolution(window.dpiX, window.dpiY, window.pixelRatio);
+    }
+
+    QRect Place() const { return place_; }
+
+private:
+    QRect Placement() const override { return place_; }
+    void Place(const QRect& rect) override { place_ = rect; }
+    void Changed(const raster::PixelBox& /*box*/) override {}
+    void ChangedAll() override {}
+    void LayersRemade() override {}
+    void ShowNow() override {}
+
+    QRect place_;
+};
+
+// The window's text surface with the picture's window sizes.
+class ImageWindowText final : public CanvasText {
+public:
+    ImageWindowText(TextCanvas& canvas, const WindowSizes& sizes)
+        : CanvasText(canvas), sizes_(sizes) {}
+
+    float Width() const override { return sizes_.width; }
+    float Height() const override { return sizes_.height; }
+    float ScaleWidth() const override { return sizes_.scaleWidth; }
+    float ScaleHeight() const override { return sizes_.scaleHeight; }
+
+private:
+    WindowSizes sizes_;
+};
+
+QImage MeasuringDevice(int dpiX, int dpiY) {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX / MetresPerInch)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY / MetresPerInch)));
+    return image;
+}
+
+QSize DeviceSize(const QSize& logical, double ratio) {
+    return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
+                 static_cast<int>(std::lround(logical.height() * ratio)));
+}
+
+// Copies the layer into the picture with its top-left corner at `at` (device
+// pixels), cut to the picture; row by row, with no painter and no threads.
+void CopyLayer(const QImage& layer, QImage& picture, QPoint at) {
+    const QRect target = QRect(at, layer.size()) & picture.rect();
+    if (target.isEmpty()) {
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(target.width()) * sizeof(QRgb);
+    for (int row = target.top(); row <= target.bottom(); ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(layer.constScanLine(row - at.y())) +
+                           (target.left() - at.x());
+        auto* to = reinterpret_cast<QRgb*>(picture.scanLine(row)) + target.left();
+        std::memcpy(to, from, bytes);
+    }
+}
+
+QString NoMemory(const QSize& size) {
+    return QStringLiteral("there is not enough memory for a picture of %1x%2 pixels")
+        .arg(size.width())
+        .arg(size.height());
+}
+
+}  // namespace
+
+WindowGeometry FramelessWindow(QSize client) {
+    WindowGeometry window;
+    window.client = client;
+    window.outer = QSize(client.width(), client.height() + MenuBarHeight(client.width()));
+    return window;
+}
+
+WindowSizes SizesOf(const WindowGeometry& window) {
+    WindowSizes sizes;
+    sizes.twipsPerPixelX = CoordinateMap::TwipsPerPixel(window.dpiX);
+    sizes.twipsPerPixelY = CoordinateMap::TwipsPerPixel(window.dpiY);
+    sizes.width = static_cast<float>(window.outer.width() * sizes.twipsPerPixelX);
+    sizes.height = static_cast<float>(window.outer.height() * sizes.twipsPerPixelY);
+    sizes.scaleWidth = static_cast<float>(window.client.width() * sizes.twipsPerPixelX);
+    sizes.scaleHeight = static_cast<float>(window.client.height() * sizes.twipsPerPixelY);
+    return sizes;
+}
+
+Count PlotStepCount(const Picture& picture) {
+    if (!picture.scene.plotted) {
+        return 0;
+    }
+    const WindowSizes sizes = SizesOf(picture.window);
+    const PictureLayout layout = LayoutFor(sizes.scaleWidth, sizes.scaleHeight, sizes.width);
+    const PixelRect place = PlaceInPixels(layout.left, layout.top, layout.width, layout.height,
+                                          sizes.twipsPerPixelX, sizes.twipsPerPixelY);
+    return StepCountFor(static_cast<float>(place.width));
+}
+
+QImage PictureImage(const Picture& picture, QString& reason) {
+    const WindowGeometry& window = picture.window;
+    QImage image(DeviceSize(window.client, window.pixelRatio), QImage::Format_RGB32);
+    if (image.isNull()) {
+        reason = NoMemory(window.client);
+        return {};
+    }
+    image.setDevicePixelRatio(window.pixelRatio);
+
+    QImage measuring = MeasuringDevice(window.dpiX, window.dpiY);
+    TextCanvas text(measuring, QGuiApplication::font());
+    text.SetBackground(SurfaceColour());
+    text.SetTextColour(TextColour());
+    text.SetTextFont(WindowFont());
+    ImageWindowText form(text, SizesOf(window));
+    ImagePlotArea area(window);
+    DrawScene(picture.scene, area, form);
+
+    const QImage& layer = area.ScreenImage();
+    if (!area.Place().isEmpty() && layer.isNull()) {
+        reason = NoMemory(window.client);
+        return {};
+    }
+    {
+        QPainter painter(&image);
+        text.Paint(painter, QRect(QPoint(0, 0), window.client), window.pixelRatio);
+    }
+    const QPoint at(static_cast<int>(std::lround(area.Place().x() * window.pixelRatio)),
+                    static_cast<int>(std::lround(area.Place().y() * window.pixelRatio)));
+    CopyLayer(layer, image, at);
+    return image;
+}
+
+WindowTextPlace TextPlaceOf(const WindowGeometry& window, double fontPoints) {
+    const WindowSizes sizes = SizesOf(window);
+    WindowTextPlace place;
+    place.width = sizes.width;
+    place.height = sizes.height;
+    place.scaleWidth = sizes.scaleWidth;
+    place.scaleHeight = sizes.scaleHeight;
+    place.twipsPerPixelX = sizes.twipsPerPixelX;
+    place.twipsPerPixelY = sizes.twipsPerPixelY;
+    place.dpiX = window.dpiX;
+    place.dpiY = window.dpiY;
+    // The font the window really draws with: its first family that exists, named
+    // exactly, so that a file names a font its reader can find.
+    QFont font = WindowFont();
+    font.setPointSizeF(fontPoints);
+    place.font = font.resolve(QGuiApplication::font());
+    place.font.setFamilies({QFontInfo(place.font).family()});
+    place.textColour = TextColour();
+    place.background = SurfaceColour();
+    return place;
+}
+
+void PaintPicture(const Picture& picture, QPainter& painter) {
+    const WindowGeometry& window = picture.window;
+    const WindowSizes sizes = SizesOf(window);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.fillRect(QRectF(QPointF(0.0, 0.0), QSizeF(window.client)), SurfaceColour());
+
+    const WindowTextPlace place = TextPlaceOf(window, WindowFont().pointSizeF());
+
+    // The plot area is recorded apart and laid over the text afterwards: on the
+    // window it lies over the window surface and hides whatever text reaches
+    // into it.
+    QPicture plotArea;
+    {
+        QPainter areaPainter(&plotArea);
+        areaPainter.setRenderHint(QPainter::Antialiasing, false);
+        PlotAreaPlace start;
+        start.twipsPerPixelX = sizes.twipsPerPixelX;
+        start.twipsPerPixelY = sizes.twipsPerPixelY;
+        PainterSurface surface(areaPainter, start);
+        PainterText form(painter, place);
+        DrawScene(picture.scene, surface, form);
+    }
+    painter.drawPicture(QPointF(0.0, 0.0), plotArea);
+    painter.restore();
+}
+
+}  // namespace kurvix

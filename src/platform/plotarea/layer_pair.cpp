@@ -1,0 +1,252 @@
+#include "platform/plotarea/layer_pair.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace kurvix {
+namespace {
+
+constexpr QRgb kWhite = 0xffffffffu;
+
+std::uint32_t* Pixels(QImage& image) {
+    // bits() detaches an image that a caller still shares, so a copy taken by a
+    // caller never sees later drawing.
+    return reinterpret_cast<std::uint32_t*>(image.bits());
+}
+
+qsizetype Stride(const QImage& image) {
+    return image.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
+}
+
+// A grid line or a crosshair strip is a column one pixel wide: a call to memcpy per
+// row would cost more than the pixel.
+void CopyBox(const std::uint32_t* from, std::uint32_t* to, qsizetype stride,
+             const raster::PixelBox& box) {
+    const int width = box.right - box.left + 1;
+    qsizetype at = box.top * stride + box.left;
+    if (width <= 4) {
+        for (int row = box.top; row <= box.bottom; ++row, at += stride) {
+            for (int i = 0; i < width; ++i) {
+                to[at + i] = from[at + i];
+            }
+        }
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    for (int row = box.top; row <= box.bottom; ++row, at += stride) {
+        std::memcpy(to + at, from + at, bytes);
+    }
+}
+
+void WhitenBox(std::uint32_t* to, qsizetype stride, const raster::PixelBox& box) {
+    const int width = box.right - box.left + 1;
+    qsizetype at = box.top * stride + box.left;
+    for (int row = box.top; row <= box.bottom; ++row, at += stride) {
+        std::fill_n(to + at, width, kWhite);
+    }
+}
+
+QImage WhiteLayer(const QSize& deviceSize, double ratio) {
+    QImage image(deviceSize, QImage::Format_RGB32);
+    if (!image.isNull()) {
+        image.fill(kWhite);
+        image.setDevicePixelRatio(ratio);
+    }
+    return image;
+}
+
+}  // namespace
+
+void LayerPair::Resize(QSize deviceSize, double pixelRatio) {
+    deviceSize_ = deviceSize;
+    pixelRatio_ = pixelRatio;
+    // Both layers start blank: their pixels are made when first drawn into.
+    persistent_ = QImage();
+    screen_ = QImage();
+    persistentBlank_ = true;
+    screenBlank_ = true;
+    screenShared_ = true;
+    ForgetScreenOnly();
+}
+
+void LayerPair::Rescale(QSize deviceSize, double pixelRatio) {
+    pixelRatio_ = pixelRatio;
+    deviceSize_ = deviceSize;
+    if (!persistentBlank_ && !persistent_.isNull() && !deviceSize.isEmpty()) {
+        persistent_ = persistent_.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        persistent_.setDevicePixelRatio(pixelRatio);
+        screen_ = persistent_.copy();
+        screenBlank_ = false;
+        if (persistent_.isNull() || screen_.isNull()) {
+            persistent_ = QImage();
+            screen_ = QImage();
+            persistentBlank_ = true;
+            screenBlank_ = true;
+        }
+    } else {
+        persistent_ = QImage();
+        screen_ = QImage();
+        persistentBlank_ = true;
+        screenBlank_ = true;
+    }
+    ForgetScreenOnly();
+}
+
+void LayerPair::Clear() {
+    screenOnly_.Clear();
+    if (!HasPixels()) {
+        return;
+    }
+    // The pixels are kept for the next drawing, which whitens them then.
+    persistentBlank_ = true;
+    screenBlank_ = true;
+    screenShared_ = true;
+}
+
+void LayerPair::ForgetScreenOnly() {
+    screenOnly_.Clear();
+    screenOnly_.SetArea(std::int64_t{deviceSize_.width()} * deviceSize_.height());
+}
+
+bool LayerPair::Materialise(QImage& image, bool& blank) {
+    if (!blank) {
+        return !image.isNull();
+    }
+    if (!HasPixels()) {
+        image = QImage();
+        return false;
+    }
+    if (image.size() == deviceSize_ && image.devicePixelRatio() == pixelRatio_) {
+        image.fill(kWhite);
+    } else {
+        // Free the old pixels first: both at once may not fit.
+        image = QImage();
+        image = WhiteLayer(deviceSize_, pixelRatio_);
+        if (image.isNull()) {
+            return false;
+        }
+    }
+    blank = false;
+    return true;
+}
+
+bool LayerPair::SeparateScreen() {
+    if (!screenShared_) {
+        return Materialise(screen_, screenBlank_);
+    }
+    if (persistentBlank_ || persistent_.isNull()) {
+        screenBlank_ = true;
+        if (!Materialise(screen_, screenBlank_)) {
+            return false;
+        }
+    } else if (screen_.size() == persistent_.size() &&
+               screen_.devicePixelRatio() == persistent_.devicePixelRatio()) {
+        std::memcpy(screen_.bits(), persistent_.constBits(),
+                    static_cast<std::size_t>(persistent_.sizeInBytes()));
+        screenBlank_ = false;
+    } else {
+        screen_ = QImage();
+        screen_ = persistent_.copy();
+        screenBlank_ = screen_.isNull();
+        if (screenBlank_) {
+            return false;
+        }
+    }
+    screenShared_ = false;
+    return true;
+}
+
+raster::Layers LayerPair::Target(bool persistent) {
+    raster::Layers layers;
+    if (persistent && (persistentBlank_ || persistent_.isNull()) &&
+        !Materialise(persistent_, persistentBlank_)) {
+        return layers;
+    }
+    if (!(persistent && screenShared_) && !SeparateScreen()) {
+        return layers;
+    }
+    QImage& first = screenShared_ ? persistent_ : screen_;
+    layers.first = Pixels(first);
+    if (persistent && !screenShared_) {
+        layers.second = Pixels(persistent_);
+    }
+    layers.stride = Stride(first);
+    layers.width = first.width();
+    layers.height = first.height();
+    return layers;
+}
+
+raster::PixelBox LayerPair::DrawLine(const raster::Pen& pen, const raster::Segment& segment,
+                                     bool persistent) {
+    const raster::Layers layers = Target(persistent);
+    if (layers.first == nullptr) {
+        return {};
+    }
+    const raster::PixelBox box = raster::DrawLine(layers, pen, segment);
+    if (!persistent && !box.Empty()) {
+        screenOnly_.Add(box);
+    }
+    return box;
+}
+
+raster::PixelBox LayerPair::DrawDot(const raster::Pen& pen, double x, double y, bool persistent) {
+    const raster::Layers layers = Target(persistent);
+    if (layers.first == nullptr) {
+        return {};
+    }
+    const raster::PixelBox box = raster::DrawDot(layers, pen, x, y);
+    if (!persistent && !box.Empty()) {
+        screenOnly_.Add(box);
+    }
+    return box;
+}
+
+DirtyStrips LayerPair::RestoreScreen() {
+    DirtyStrips restored;
+    if (screenShared_ || screenBlank_ || screen_.isNull() || screenOnly_.Empty()) {
+        screenOnly_.Clear();
+        return restored;
+    }
+    const qsizetype stride = Stride(screen_);
+    std::uint32_t* to = Pixels(screen_);
+    // A blank persistent layer is white throughout: whiten the boxes instead of
+    // making its pixels.
+    const bool fromBlank = persistentBlank_ || persistent_.isNull();
+    const auto* from =
+        fromBlank ? nullptr : reinterpret_cast<const std::uint32_t*>(persistent_.constBits());
+    for (const raster::PixelBox& box : screenOnly_.Boxes()) {
+        if (fromBlank) {
+            WhitenBox(to, stride, box);
+        } else {
+            CopyBox(from, to, stride, box);
+        }
+    }
+    restored = screenOnly_;
+    screenOnly_.Clear();
+    // The screen is the persistent picture again; its image is kept for next time.
+    screenShared_ = true;
+    return restored;
+}
+
+const QImage& LayerPair::Persistent() {
+    Materialise(persistent_, persistentBlank_);
+    return persistent_;
+}
+
+const QImage& LayerPair::Screen() {
+    if (screenShared_) {
+        return Persistent();
+    }
+    Materialise(screen_, screenBlank_);
+    return screen_;
+}
+
+const QImage* LayerPair::ScreenIfDrawn() const {
+    if (screenShared_) {
+        return persistentBlank_ || persistent_.isNull() ? nullptr : &persistent_;
+    }
+    return screenBlank_ || screen_.isNull() ? nullptr : &screen_;
+}
+
+}  // namespace kurvix

@@ -1,0 +1,220 @@
+#include "platform/start/command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <cstdio>
+
+#include "platform/picture/headless_export.h"
+
+#ifndef KURVIX_VERSION
+#define KURVIX_VERSION "unknown"
+#endif
+
+namespace kurvix {
+
+namespace {
+
+// Qt's own options, which Qt would act on if it saw the command line.
+const char* const QtOptionsWithValue[] = {"platform",      "platformpluginpath",
+                                          "platformtheme", "plugin",
+                                          "qmljsdebugger", "qwindowgeometry",
+                                          "geometry",      "qwindowicon",
+                                          "icon",          "qwindowtitle",
+                                          "title",         "session",
+                                          "display",       "name",
+                                          "style",         "stylesheet",
+                                          "visual"};
+const char* const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                            QStringLiteral("Show this help and exit.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Show the version and exit.")};
+    QCommandLineOption exportFile{QStringLiteral("export"),
+                                  QStringLiteral("Write the picture that \"Plotta\" draws to FILE "
+                                                 "instead of opening the window, in the format "
+                                                 "its extension names: .png, .svg, .pdf, or .csv "
+                                                 "for the data. Needs no display."),
+                                  QStringLiteral("FILE")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("With --export: the client area's size in pixels, "
+                                           "such as 1920x1080 (default: the size at start, "
+                                           "564x341)."),
+                            QStringLiteral("WxH")};
+    QCommandLineOption grid{QStringLiteral("grid"),
+                            QStringLiteral("With --export: draw the grid, as \"Grid On\" does.")};
+};
+
+void SetUp(QCommandLineParser& parser, const Options& options) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Plots built-in curves in a window. With --export it writes the "
+                       "picture to a file instead, with no window and no display."));
+    parser.addOption(options.help);
+    parser.addOption(options.version);
+    parser.addOption(options.exportFile);
+    parser.addOption(options.size);
+    parser.addOption(options.grid);
+    for (const char* name : QtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : QtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+CommandLine Problem(const QString& problem) {
+    CommandLine line;
+    line.mode = CommandLine::Mode::Usage;
+    line.problem = problem;
+    return line;
+}
+
+// "WxH" as two positive whole numbers of pixels, within the limits.
+std::optional<QSize> ParseSize(const QString& text, QString& problem) {
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]+)[xX]([0-9]+)$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) {
+        problem =
+            QStringLiteral("--size '%1' is not WIDTHxHEIGHT in pixels, such as 800x600").arg(text);
+        return std::nullopt;
+    }
+    bool widthOk = false;
+    bool heightOk = false;
+    const qint64 width = match.captured(1).toLongLong(&widthOk);
+    const qint64 height = match.captured(2).toLongLong(&heightOk);
+    if (widthOk && heightOk && (width < 1 || height < 1)) {
+        problem = QStringLiteral("--size %1: width and height must be at least 1 pixel").arg(text);
+        return std::nullopt;
+    }
+    if (!widthOk || !heightOk || width > MaxExportSide || height > MaxExportSide ||
+        width * height > MaxExportPixels) {
+        problem = QStringLiteral("--size %1 is too large: at most %2 pixels a side and %3 in all")
+                      .arg(text)
+                      .arg(MaxExportSide)
+                      .arg(MaxExportPixels);
+        return std::nullopt;
+    }
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const Options options;
+    SetUp(parser, options);
+    if (!parser.parse(arguments)) {
+        QString problem = parser.errorText();
+        if (problem.endsWith(QLatin1Char('.'))) {
+            problem.chop(1);
+        }
+        // One style for every message: "kurvix: " and a lower-case start.
+        if (!problem.isEmpty()) {
+            problem[0] = problem[0].toLower();
+        }
+        return Problem(problem);
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return Problem(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front()));
+    }
+    CommandLine line;
+    if (parser.isSet(options.help)) {
+        line.mode = CommandLine::Mode::Help;
+        return line;
+    }
+    if (parser.isSet(options.version)) {
+        line.mode = CommandLine::Mode::Version;
+        return line;
+    }
+    if (!parser.isSet(options.exportFile)) {
+        if (parser.isSet(options.size) || parser.isSet(options.grid)) {
+            return Problem(QStringLiteral("--size and --grid go with --export"));
+        }
+        return line;
+    }
+    const QStringList files = parser.values(options.exportFile);
+    if (files.size() > 1 || parser.values(options.size).size() > 1) {
+        return Problem(QStringLiteral("--export and --size may be given once each"));
+    }
+    line.mode = CommandLine::Mode::Export;
+    line.path = files.front();
+    if (line.path.isEmpty()) {
+        return Problem(QStringLiteral("--export needs a file name"));
+    }
+    const std::optional<PictureFormat> format = FormatOfPath(line.path);
+    if (!format) {
+        return Problem(QStringLiteral("cannot tell what to write to '%1' by its extension: "
+                                      "use .png, .svg, .pdf or .csv")
+                           .arg(line.path));
+    }
+    line.format = *format;
+    if (parser.isSet(options.size)) {
+        QString problem;
+        line.size = ParseSize(parser.value(options.size), problem);
+        if (!line.size) {
+            return Problem(problem);
+        }
+    }
+    line.grid = parser.isSet(options.grid);
+    return line;
+}
+
+QString HelpText() {
+    QCommandLineParser parser;
+    const Options options;
+    SetUp(parser, options);
+    return parser.helpText() +
+           QStringLiteral(
+               "\nIn the window: F5 or Ctrl+R plots, G turns the grid on and off, Ctrl+C copies\n"
+               "the picture, Ctrl+Shift+C the data, Ctrl+S saves, Ctrl+P prints, Ctrl+Q quits;\n"
+               "the right button opens a menu with the copy, save and print commands.\n"
+               "\nExit status: 0 done; 1 no display, or the file could not be written;\n"
+               "2 bad usage.\n");
+}
+
+std::optional<int> RunCommandLine(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (arguments.isEmpty()) {
+        arguments << QStringLiteral("kurvix");
+    }
+    const CommandLine line = ParseCommandLine(arguments);
+    switch (line.mode) {
+        case CommandLine::Mode::Window:
+            return std::nullopt;
+        case CommandLine::Mode::Usage:
+            std::fprintf(stderr, "kurvix: %s (see kurvix --help)\n",
+                         line.problem.toLocal8Bit().constData());
+            return ExitUsage;
+        case CommandLine::Mode::Help:
+        case CommandLine::Mode::Version: {
+            // The help text is laid out by Qt, which wants an application object;
+            // one without a window system is enough.
+            char programName[] = "kurvix";
+            char* qtArgv[] = {programName, nullptr};
+            int qtArgc = 1;
+            const QCoreApplication app(qtArgc, qtArgv);
+            const QString text = line.mode == CommandLine::Mode::Help
+                                     ? HelpText()
+                                     : QStringLiteral("kurvix %1\n").arg(KURVIX_VERSION);
+            std::fputs(text.toLocal8Bit().constData(), stdout);
+            return ExitOk;
+        }
+        case CommandLine::Mode::Export:
+            return RunExport(ExportRequest{line.path, line.format, line.size, line.grid});
+    }
+    return ExitUsage;
+}
+
+}  // namespace kurvix

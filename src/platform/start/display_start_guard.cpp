@@ -1,0 +1,91 @@
+#include "platform/start/display_start_guard.h"
+
+#include <unistd.h>
+#include <QByteArray>
+#include <QMessageLogContext>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/display/display_check.h"
+#include "platform/display/display_probes.h"
+
+namespace kurvix {
+namespace {
+
+// Qt's words when no platform in the list would start, and where the list of
+// the plugins it has begins.
+constexpr std::string_view NoPluginStarted = "no Qt platform plugin could be initialized";
+constexpr std::string_view PluginsListed = "Available platform plugins are: ";
+
+std::string FirstLine(std::string_view text) {
+    text = text.substr(0, text.find('\n'));
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+// What failed, from Qt's fatal message: the platform that would not start and
+// what Qt has instead, or the plugin's own complaint.
+std::string StartFailure(std::string_view message) {
+    const std::string request = QtPlatformRequest();
+    if (message.find(NoPluginStarted) == std::string_view::npos) {
+        return "Qt's platform " + request + " failed: " + FirstLine(message);
+    }
+    std::string reason = "Qt could not start the platform " + request;
+    if (const std::size_t listed = message.find(PluginsListed); listed != std::string_view::npos) {
+        reason += "; it has " + FirstLine(message.substr(listed + PluginsListed.size()));
+    }
+    return reason;
+}
+
+void WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void HandleStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        const QByteArray text = message.toUtf8();
+        const std::string line =
+            NoDisplayLine(StartFailure(std::string_view(text.constData(), text.size()))) + "\n";
+        std::fflush(stderr);
+        WriteAll(STDERR_FILENO, line);
+        // Nothing half-made is worth tearing down, and an abort would dump core.
+        ::_exit(1);
+    }
+    // While the platform starts, the plugin loader and the plugins explain each
+    // step of a failure, one message at a time, and a platform that does start
+    // may first report the ones that did not; the fatal one is told once, in the line above. Only
+    // someone who asked for Qt's diagnostics gets them all.
+    if (std::getenv("QT_LOGGING_RULES") == nullptr && std::getenv("QT_DEBUG_PLUGINS") == nullptr) {
+        return;
+    }
+    const QByteArray formatted = qFormatLogMessage(type, context, message).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", formatted.constData());
+}
+
+}  // namespace
+
+DisplayStartGuard::DisplayStartGuard() : previous_(qInstallMessageHandler(HandleStartMessage)) {}
+
+DisplayStartGuard::~DisplayStartGuard() {
+    Release();
+}
+
+void DisplayStartGuard::Release() {
+    if (active_) {
+        qInstallMessageHandler(previous_);
+        active_ = false;
+    }
+}
+
+}  // namespace kurvix

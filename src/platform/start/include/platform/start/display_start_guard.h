@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace kurvix {
+
+// While one lives, a fatal message from Qt (a platform plugin that cannot
+// start, a window with no screen to go on) ends the program with the one line on
+// standard error and status 1, instead of an abort and a core dump. Other
+// messages are left out meanwhile, unless QT_LOGGING_RULES or QT_DEBUG_PLUGINS
+// asks for Qt's diagnostics. Make one before QApplication and release it once the
+// window is shown.
+class DisplayStartGuard {
+public:
+    DisplayStartGuard();
+    ~DisplayStartGuard();
+    DisplayStartGuard(const DisplayStartGuard&) = delete;
+    DisplayStartGuard& operator=(const DisplayStartGuard&) = delete;
+
+    // Puts back the message handling there was before.
+    void Release();
+
+private:
+    QtMessageHandler previous_;
+    bool active_ = true;
+};
+
+}  // namespace kurvix

@@ -1,0 +1,173 @@
+#include "platform/text/text_canvas.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRectF>
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/raster/coordinate_map.h"
+#include "platform/text/number_format.h"
+
+namespace kurvix {
+namespace {
+
+// Bold and italic glyphs, and some accents, reach a little outside the box
+// their advance and line height describe.
+constexpr int OverhangPixels = 3;
+// Text far larger than any screen only strains the font engine.
+constexpr float LargestFontPoints = 1000.0f;
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TextCanvas::TextCanvas(QPaintDevice& device, const QFont& baseFont)
+    : device_(device),
+      baseFont_(baseFont),
+      background_(Qt::white),
+      textColour_(Qt::black),
+      measurer_(baseFont, &device, device.logicalDpiY()) {}
+
+void TextCanvas::SetTextFont(const QFont& font) {
+    textFont_ = font;
+    ResolveTextFont();
+}
+
+void TextCanvas::SetBaseFont(const QFont& baseFont) {
+    baseFont_ = baseFont;
+    measurer_.Forget();
+    ResolveTextFont();
+}
+
+void TextCanvas::ResolveTextFont() {
+    measurer_.Select(textFont_.resolve(baseFont_), &device_, device_.logicalDpiY());
+}
+
+double TextCanvas::TwipsPerPixelX() const {
+    return CoordinateMap::TwipsPerPixel(device_.logicalDpiX());
+}
+
+double TextCanvas::TwipsPerPixelY() const {
+    return CoordinateMap::TwipsPerPixel(device_.logicalDpiY());
+}
+
+double TextCanvas::TextWidth(const QString& text) const {
+    return measurer_.Measure(text).advance * TwipsPerPixelX();
+}
+
+double TextCanvas::TextHeight() const {
+    return measurer_.Metrics().height() * TwipsPerPixelY();
+}
+
+QRect TextCanvas::PrintText(QPointF topLeftTwips, const QString& text, QRect& dropped) {
+    dropped = QRect();
+    if (text.isEmpty()) {
+        return {};
+    }
+    PrintedText entry;
+    entry.topLeftTwips = topLeftTwips;
+    entry.text = text;
+    entry.font = measurer_.Font();
+    entry.colour = textColour_;
+    entry.ascent = measurer_.Metrics().ascent();
+    entry.bounds = PixelBounds(entry);
+    const QRect bounds = entry.bounds;
+    dropped = texts_.Add(std::move(entry));
+    images_.EntriesChanged();
+    return bounds;
+}
+
+QRect TextCanvas::PixelBounds(const PrintedText& entry) const {
+    const QFontMetricsF& metrics = measurer_.Metrics();
+    const TextMeasurer::Measured& measured = measurer_.Measure(entry.text);
+    const QPointF topLeft(entry.topLeftTwips.x() / TwipsPerPixelX(),
+                          entry.topLeftTwips.y() / TwipsPerPixelY());
+    const QRectF lineBox(topLeft, QSizeF(measured.advance, metrics.height()));
+    const QRectF ink = measured.ink.translated(topLeft.x(), topLeft.y() + metrics.ascent());
+    return lineBox.united(ink).toAlignedRect().adjusted(-OverhangPixels, -OverhangPixels,
+                                                        OverhangPixels, OverhangPixels);
+}
+
+void TextCanvas::Paint(QPainter& painter, const QRect& dirty, double devicePixelRatio) {
+    painter.fillRect(dirty, background_);
+    std::vector<PrintedText>& entries = texts_.Entries();
+    const TextImageCache::Key key{background_, devicePixelRatio, device_.logicalDpiX(),
+                                  device_.logicalDpiY()};
+    const bool copying = TextImageCache::Usable(entries, background_);
+    if (copying) {
+        images_.Prepare(entries, dirty, key);
+    }
+    const double perX = TwipsPerPixelX();
+    const double perY = TwipsPerPixelY();
+    for (const PrintedText& entry : entries) {
+        if (!dirty.intersects(entry.bounds)) {
+            continue;
+        }
+        if (copying && entry.cached.clear) {
+            painter.drawImage(QPointF(entry.cached.at.x() / key.devicePixelRatio,
+                                      entry.cached.at.y() / key.devicePixelRatio),
+                              entry.cached.image);
+            continue;
+        }
+        painter.setFont(entry.font);
+        painter.setPen(entry.colour);
+        painter.drawText(BaselineStart(entry, perX, perY), entry.text);
+    }
+}
+
+float CanvasText::FontSize() const {
+    return static_cast<float>(canvas_.TextFont().pointSizeF());
+}
+
+void CanvasText::SetFontSize(float points) {
+    if (!std::isfinite(points) || points <= 0.0f) {
+        return;
+    }
+    QFont font = canvas_.TextFont();
+    font.setPointSizeF(static_cast<double>(std::min(points, LargestFontPoints)));
+    canvas_.SetTextFont(font);
+}
+
+void CanvasText::Print(std::string_view text) {
+    QRect dropped;
+    const QRect bounds =
+        canvas_.PrintText(QPointF(static_cast<double>(currentX_), static_cast<double>(currentY_)),
+                          FromUtf8(text), dropped);
+    if (!dropped.isNull()) {
+        Changed(dropped);
+    }
+    if (!bounds.isNull()) {
+        Changed(bounds);
+    }
+    // On to the start of the next line.
+    currentX_ = 0.0f;
+    currentY_ += TextHeight(text);
+}
+
+float CanvasText::TextWidth(std::string_view text) const {
+    return static_cast<float>(canvas_.TextWidth(FromUtf8(text)));
+}
+
+float CanvasText::TextHeight(std::string_view /*text*/) const {
+    return static_cast<float>(canvas_.TextHeight());
+}
+
+void CanvasText::Cls() {
+    canvas_.Clear();
+    ChangedAll();
+    currentX_ = 0.0f;
+    currentY_ = 0.0f;
+}
+
+std::string CanvasText::Format(double value, std::string_view pattern) const {
+    return FormatNumber(value, pattern, QLocale());
+}
+
+}  // namespace kurvix

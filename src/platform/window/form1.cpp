@@ -1,0 +1,309 @@
+#include "platform/window/form1.h"
+
+#include <QColor>
+#include <QCursor>
+#include <QEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QIcon>
+#include <QKeySequence>
+#include <QList>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/picture/window_look.h"
+#include "platform/window/window_commands.h"
+
+// The resources live in a static library, whose registration the linker would
+// drop unless something calls it; the macro must stand outside any namespace.
+static void InitResources() {
+    Q_INIT_RESOURCE(kurvix);
+}
+
+namespace kurvix {
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The plot area's place and size until the first layout, in twips.
+constexpr float PictureStartLeft = 1200.0f;
+constexpr float PictureStartTop = 375.0f;
+constexpr float PictureStartWidth = 4455.0f;
+constexpr float PictureStartHeight = 2415.0f;
+
+QList<QKeySequence> QuitKeys() {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q);
+    if (!keys.contains(ctrlQ)) {
+        keys.append(ctrlQ);
+    }
+    return keys;
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent),
+      canvas_(new FormCanvas(this)),
+      picture_(new PictureBox(canvas_)),
+      text_(*this, *canvas_),
+      handlers_(state_, *picture_, *this, random_) {
+    setObjectName(QStringLiteral("Form1"));
+    canvas_->setObjectName(QStringLiteral("Form1Surface"));
+    canvas_->setAccessibleName(QStringLiteral("Kurvix window surface"));
+    canvas_->SetBackground(SurfaceColour());
+    canvas_->SetTextColour(TextColour());
+    canvas_->SetTextFont(WindowFont());
+    setCentralWidget(canvas_);
+
+    picture_->setObjectName(QStringLiteral("Picture1"));
+    picture_->Move(PictureStartLeft, PictureStartTop, PictureStartWidth, PictureStartHeight);
+    picture_->SetEventSink(&handlers_);
+
+    CreateMenu();
+    SetCaption(InitialCaption);
+    InitResources();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kurvix.png")));
+    SizeClientArea(static_cast<int>(std::lround(StartClientWidth / canvas_->TwipsPerPixelX())),
+                   static_cast<int>(std::lround(StartClientHeight / canvas_->TwipsPerPixelY())));
+
+    // Every resize of the client area lays the window out again, the first one
+    // included, which comes when the window is shown.
+    connect(canvas_, &FormCanvas::Resized, this, [this] {
+        if (loaded_) {
+            const PictureBox::UpdateBatch batch(*picture_);
+            handlers_.FormResize();
+            fontOuterWidth_ = frameGeometry().width();
+        }
+    });
+
+    handlers_.FormLoad();
+    loaded_ = true;
+    pixelRatio_ = devicePixelRatioF();
+    commands_ = std::make_unique<WindowCommands>(*this);
+}
+
+Form1::~Form1() {
+    commands_.reset();
+    // Qt tears down the widgets after the handlers are gone: no event may reach them.
+    loaded_ = false;
+    disconnect(canvas_, nullptr, this, nullptr);
+    for (MenuEntry& entry : menu_) {
+        disconnect(entry.action, nullptr, this, nullptr);
+    }
+    picture_->SetEventSink(nullptr);
+    SetMousePointer(MousePointer::Default);
+}
+
+bool Form1::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        // Qt updates the widgets' resolution after telling them; follow once it has.
+        QMetaObject::invokeMethod(this, &Form1::FollowScreen, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
+
+void Form1::FollowScreen() {
+    const double ratio = devicePixelRatioF();
+    if (!loaded_ || ratio == pixelRatio_) {
+        return;
+    }
+    pixelRatio_ = ratio;
+    const PictureBox::UpdateBatch batch(*picture_);
+    picture_->SyncResolution();
+    handlers_.ScreenChanged();
+}
+
+// A window manager frames the window after it is shown: the frame moves the client
+// area, and widens the window without resizing its client area.
+void Form1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (loaded_ && fontOuterWidth_ != 0 && frameGeometry().width() != fontOuterWidth_) {
+        fontOuterWidth_ = frameGeometry().width();
+        handlers_.FrameChanged();
+    }
+}
+
+void Form1::PointerLost() {
+    if (loaded_) {
+        const PictureBox::UpdateBatch batch(*picture_);
+        handlers_.PointerLost();
+    }
+}
+
+// Minimised, or another window took the focus (and with it, on most desktops, the
+// pointer): a held button's release goes elsewhere.
+void Form1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    const bool deactivated = event->type() == QEvent::ActivationChange && !isActiveWindow();
+    const bool minimised = event->type() == QEvent::WindowStateChange && isMinimized();
+    if (deactivated || minimised) {
+        PointerLost();
+    }
+}
+
+void Form1::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    PointerLost();
+}
+
+void Form1::CreateMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setAccessibleName(QStringLiteral("Menu bar"));
+    // Six commands directly on the bar, which a desktop-wide menu would not show.
+    bar->setNativeMenuBar(false);
+
+    static_assert(MenuBarLook.size() == MenuItemCount);
+    for (std::size_t i = 0; i < MenuItemCount; ++i) {
+        AddMenuItem(static_cast<MenuItem>(i), MenuBarLook[i].objectName, MenuBarLook[i].caption);
+    }
+
+    QAction& plot = MenuAction(MenuItem::Plot);
+    plot.setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    plot.setStatusTip(QStringLiteral("Plot the curves and the sample points"));
+    plot.setWhatsThis(
+        QStringLiteral("Plots the sample points and the curves, with tick labels and titles."));
+
+    QAction& grid = MenuAction(MenuItem::GridOnOff);
+    grid.setShortcut(QKeySequence(Qt::Key_G));
+    grid.setStatusTip(QStringLiteral("Turn the grid on or off"));
+    grid.setWhatsThis(QStringLiteral("Lays a dotted grid over the plot area, or removes it."));
+
+    QAction& exit = MenuAction(MenuItem::EndProgram);
+    exit.setShortcuts(QuitKeys());
+    exit.setStatusTip(QStringLiteral("End Kurvix"));
+    exit.setWhatsThis(QStringLiteral("Closes the window and ends the program."));
+}
+
+void Form1::AddMenuItem(MenuItem item, const char* objectName, std::string_view caption) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(objectName));
+    // Shortcuts work wherever the focus is in the window.
+    action->setShortcutContext(Qt::WindowShortcut);
+    menuBar()->addAction(action);
+    addAction(action);
+    menu_[Index(item)].action = action;
+    SetMenuCaption(item, caption);
+    connect(action, &QAction::triggered, this, [this, item] {
+        const PictureBox::UpdateBatch batch(*picture_);
+        handlers_.MenuClick(item);
+    });
+}
+
+QAction& Form1::MenuAction(MenuItem item) {
+    return *menu_[Index(item)].action;
+}
+
+void Form1::SizeClientArea(int width, int height) {
+    resize(width, height + MenuBarHeight(*menuBar(), width));
+}
+
+float FormText::Width() const {
+    return form_.Width();
+}
+
+float FormText::Height() const {
+    return form_.Height();
+}
+
+float FormText::ScaleWidth() const {
+    return form_.ScaleWidth();
+}
+
+float FormText::ScaleHeight() const {
+    return form_.ScaleHeight();
+}
+
+void FormText::Changed(const QRect& pixels) {
+    canvas_.update(pixels);
+}
+
+void FormText::ChangedAll() {
+    canvas_.update();
+}
+
+WindowGeometry Form1::Geometry() const {
+    WindowGeometry window;
+    window.client = canvas_->size();
+    window.outer = frameGeometry().size();
+    window.dpiX = canvas_->logicalDpiX();
+    window.dpiY = canvas_->logicalDpiY();
+    window.pixelRatio = canvas_->devicePixelRatioF();
+    return window;
+}
+
+Picture Form1::CurrentPicture() const {
+    return Picture{handlers_.Scene(), Geometry()};
+}
+
+void Form1::SetCaption(std::string_view text) {
+    caption_ = text;
+    // "[*]" in a window title is Qt's placeholder for the modified mark; doubled
+    // it shows as written.
+    QString title = FromUtf8(text);
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title);
+}
+
+std::string Form1::Caption() const {
+    return caption_;
+}
+
+float Form1::Width() const {
+    return static_cast<float>(frameGeometry().width() * canvas_->TwipsPerPixelX());
+}
+
+float Form1::Height() const {
+    return static_cast<float>(frameGeometry().height() * canvas_->TwipsPerPixelY());
+}
+
+float Form1::ScaleWidth() const {
+    return static_cast<float>(canvas_->width() * canvas_->TwipsPerPixelX());
+}
+
+float Form1::ScaleHeight() const {
+    return static_cast<float>(canvas_->height() * canvas_->TwipsPerPixelY());
+}
+
+std::string Form1::MenuCaption(MenuItem item) const {
+    return menu_[Index(item)].caption;
+}
+
+void Form1::SetMenuCaption(MenuItem item, std::string_view caption) {
+    MenuEntry& entry = menu_[Index(item)];
+    entry.caption = caption;
+    // A single '&' would mark a mnemonic and vanish from the bar.
+    QString text = FromUtf8(caption);
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    entry.action->setText(text);
+}
+
+void Form1::SetMousePointer(MousePointer pointer) {
+    if (pointer == MousePointer::Hourglass) {
+        if (overrideCursorSet_) {
+            QGuiApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+        } else {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            overrideCursorSet_ = true;
+        }
+        return;
+    }
+    // The arrow, and the default, are whatever the widgets show without us.
+    if (overrideCursorSet_) {
+        QGuiApplication::restoreOverrideCursor();
+        overrideCursorSet_ = false;
+    }
+}
+
+void Form1::Unload() {
+    close();
+}
+
+}  // namespace kurvix

@@ -1,0 +1,58 @@
+#include "platform/window/form_canvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QResizeEvent>
+
+namespace kurvix {
+
+FormCanvas::FormCanvas(QWidget* parent) : QWidget(parent), text_(*this, font()) {
+    // paintEvent fills every pixel it is asked for.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+void FormCanvas::SetBackground(const QColor& colour) {
+    text_.SetBackground(colour);
+    QPalette shades = palette();
+    shades.setColor(QPalette::Window, colour);
+    setPalette(shades);
+    update();
+}
+
+void FormCanvas::PrintText(QPointF topLeftTwips, const QString& text) {
+    QRect dropped;
+    const QRect bounds = text_.PrintText(topLeftTwips, text, dropped);
+    if (!dropped.isNull()) {
+        update(dropped);
+    }
+    if (!bounds.isNull()) {
+        update(bounds);
+    }
+}
+
+void FormCanvas::Clear() {
+    text_.Clear();
+    update();
+}
+
+void FormCanvas::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    text_.Paint(painter, event->rect(), devicePixelRatioF());
+}
+
+// A new widget font changes what the text font resolves to.
+void FormCanvas::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        text_.SetBaseFont(font());
+    }
+}
+
+void FormCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit Resized();
+}
+
+}  // namespace kurvix

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/plot_state.h"
+#include "model/random_source.h"
+#include "platform/plotarea/picture_box.h"
+#include "platform/text/text_canvas.h"
+#include "platform/window/form_canvas.h"
+#include "platform/window/picture_host.h"
+#include "ui/form1_handlers.h"
+#include "ui/window_services.h"
+
+namespace kurvix {
+
+class WindowCommands;
+class Form1;
+
+// The window's text surface as the drawing routines see it: printed on the
+// window's canvas, with the window's sizes.
+class FormText final : public CanvasText {
+public:
+    FormText(Form1& form, FormCanvas& canvas)
+        : CanvasText(canvas.Text()), form_(form), canvas_(canvas) {}
+
+    float Width() const override;
+    float Height() const override;
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+
+protected:
+    void Changed(const QRect& pixels) override;
+    void ChangedAll() override;
+
+private:
+    Form1& form_;
+    FormCanvas& canvas_;
+};
+
+// The program's one window: the menu bar, the teal window surface and the white
+// plot area Picture1 on it. It owns the plot state and hands every event to
+// Form1Handlers; as WindowServices it gives the handlers the caption, sizes,
+// text printing, menu captions, the pointer and number formatting, all in twips.
+class Form1 final : public QMainWindow, public WindowServices, public PictureHost {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // WindowServices
+    void SetCaption(std::string_view text) override;
+    std::string Caption() const override;
+    float Width() const override;
+    float Height() const override;
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+    float FontSize() const override { return text_.FontSize(); }
+    void SetFontSize(float points) override { text_.SetFontSize(points); }
+    void SetCurrentX(float x) override { text_.SetCurrentX(x); }
+    void SetCurrentY(float y) override { text_.SetCurrentY(y); }
+    float CurrentX() const override { return text_.CurrentX(); }
+    float CurrentY() const override { return text_.CurrentY(); }
+    void Print(std::string_view text) override { text_.Print(text); }
+    float TextWidth(std::string_view text) const override { return text_.TextWidth(text); }
+    float TextHeight(std::string_view text) const override { return text_.TextHeight(text); }
+    void Cls() override { text_.Cls(); }
+    std::string MenuCaption(MenuItem item) const override;
+    void SetMenuCaption(MenuItem item, std::string_view caption) override;
+    void SetMousePointer(MousePointer pointer) override;
+    std::string Format(double value, std::string_view pattern) const override {
+        return text_.Format(value, pattern);
+    }
+    void Unload() override;
+
+    // PictureHost
+    Picture CurrentPicture() const override;
+    bool DragInProgress() const override { return handlers_.Dragging(); }
+    QWidget& HostWindow() override { return *this; }
+    QWidget& ClientArea() override { return *canvas_; }
+    // What the layout reads of the window now.
+    WindowGeometry Geometry() const;
+
+    // For tests.
+    FormCanvas& Canvas() { return *canvas_; }
+    PictureBox& Picture1() { return *picture_; }
+    QAction& MenuAction(MenuItem item);
+    Form1Handlers& Handlers() { return handlers_; }
+    WindowCommands& Commands() { return *commands_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    static constexpr std::size_t MenuItemCount = 6;
+
+    // A drag ends when the window can no longer see its release.
+    void PointerLost();
+    // After a move to another screen: the picture again at the screen's resolution.
+    void FollowScreen();
+
+    struct MenuEntry {
+        QAction* action = nullptr;
+        // Exactly as set: what MenuCaption gives back.
+        std::string caption;
+    };
+
+    void CreateMenu();
+    void AddMenuItem(MenuItem item, const char* objectName, std::string_view caption);
+    void SizeClientArea(int width, int height);
+    static std::size_t Index(MenuItem item) { return static_cast<std::size_t>(item); }
+
+    // Declared in the order they are built: the handlers need all the others.
+    PlotState state_;
+    DefaultRandomSource random_;
+    // Both owned by Qt's parent chain: the canvas is the central widget and the
+    // plot area its child.
+    FormCanvas* canvas_;
+    PictureBox* picture_;
+    FormText text_;
+    Form1Handlers handlers_;
+    // Copy, save and print, on their keys and the client area's context menu.
+    std::unique_ptr<WindowCommands> commands_;
+
+    std::array<MenuEntry, MenuItemCount> menu_{};
+    std::string caption_;
+    // Whether the busy pointer is ours to take back.
+    bool overrideCursorSet_ = false;
+    bool loaded_ = false;
+    double pixelRatio_ = 1.0;
+    // The outer width the window font last followed.
+    int fontOuterWidth_ = 0;
+};
+
+}  // namespace kurvix
