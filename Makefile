@@ -49,7 +49,7 @@ help:
 	@echo "make format        clang-format the sources in place"
 	@echo "make format-check  fail if a source is not formatted"
 	@echo "make bench         build and run the benchmarks"
-	@echo "make bench-export  kurvix --export against matplotlib (needs python3-matplotlib)"
+	@echo "make bench-export  kurvix --export against gnuplot and matplotlib"
 	@echo "make bench-x       the real program from outside on Xvfb, against a plain Qt program,"
 	@echo "                   a bare Qt window and matplotlib (XBENCH_ARGS)"
 	@echo "make soak          the random-event exerciser on fresh seeds (SOAK_SECONDS, SOAK_EVENTS)"
@@ -109,9 +109,10 @@ bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target kurvix_benches
 	$(BUILD_DIR)/bench/kurvix_bench $(BENCH_ARGS)
 
-# kurvix --export as a whole process against matplotlib's savefig; needs Debian's
-# python3-matplotlib, which the set-up does not install.
+# kurvix --export as a whole process against gnuplot's png and pngcairo terminals
+# and matplotlib's savefig; installs gnuplot-nox and python3-matplotlib first.
 bench-export: build
+	@scripts/install-deps bench
 	/usr/bin/python3 bench/export_bench.py --kurvix $(BUILD_DIR)/src/kurvix $(BENCH_ARGS)
 
 # The real executable from outside, on an Xvfb server of its own, beside a plain Qt

@@ -1,27 +1,29 @@
 #!/usr/bin/env python3
-"""`kurvix --export` as a whole process against matplotlib's savefig.
+"""`kurvix --export` as a whole process against gnuplot and matplotlib.
 
-For each client size and format, runs `kurvix --export FILE --size WxH` N times
-with no display (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset), and the same
-picture saved by matplotlib (bench/peers/matplotlib_export.py) N times, each a
-fresh process, and prints the medians of the wall-clock times in milliseconds and
-their ratio. A third column gives matplotlib's savefig in a warm process (drawing
-and saving only), the least a script that already runs Python would pay.
+For each client size, runs `kurvix --export FILE --size WxH` (no display:
+DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset), gnuplot drawing the same two
+curves and sample dots with its png terminal (libgd) and its pngcairo terminal
+(bench/peers/gnuplot_export.py writes its script), and matplotlib's savefig
+(bench/peers/matplotlib_export.py), each a fresh process, taking turns round by
+round. Prints the medians of CPU time (user + system) and peak resident memory of
+each, and Kurvix's ratios to each peer. A peer that is not installed is left out.
 
 Usage: /usr/bin/python3 bench/export_bench.py --kurvix build/src/kurvix
-           [--repeat 20] [--sizes 564x341,1920x1080] [--formats png,svg,pdf]
+           [--repeat 7] [--sizes 564x341,1920x1080,3840x2160] [--grid]
 """
 
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PEER = os.path.join(HERE, "peers", "matplotlib_export.py")
+MATPLOTLIB = os.path.join(HERE, "peers", "matplotlib_export.py")
+GNUPLOT = os.path.join(HERE, "peers", "gnuplot_export.py")
 
 
 def headless_environment():
@@ -31,14 +33,15 @@ def headless_environment():
     return environment
 
 
-def median_ms(command, repeat, environment):
-    times = []
-    for _ in range(repeat):
-        start = time.perf_counter()
-        subprocess.run(command, env=environment, check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times) * 1e3
+def run_once(command, environment):
+    """CPU milliseconds (user + system) and peak RSS in MB of one process."""
+    process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise SystemExit(f"failed ({process.returncode}): {' '.join(command)}")
+    return (usage.ru_utime + usage.ru_stime) * 1e3, usage.ru_maxrss / 1024.0
 
 
 def main():
@@ -46,34 +49,49 @@ def main():
     parser.add_argument("--kurvix", required=True)
     parser.add_argument("--python", default="/usr/bin/python3",
                         help="the interpreter that has matplotlib")
-    parser.add_argument("--repeat", type=int, default=20)
-    parser.add_argument("--sizes", default="564x341,1920x1080")
-    parser.add_argument("--formats", default="png,svg,pdf")
+    parser.add_argument("--repeat", type=int, default=7)
+    parser.add_argument("--sizes", default="564x341,1920x1080,3840x2160")
+    parser.add_argument("--grid", action="store_true")
     args = parser.parse_args()
 
     environment = headless_environment()
-    version = subprocess.run([args.python, "-c", "import matplotlib; print(matplotlib.__version__)"],
-                             check=True, capture_output=True, text=True).stdout.strip()
-    print(f"{args.repeat} runs each, medians; matplotlib {version}; "
+    has_matplotlib = subprocess.run([args.python, "-c", "import matplotlib"],
+                                    capture_output=True).returncode == 0
+    has_gnuplot = shutil.which("gnuplot") is not None
+    print(f"{args.repeat} rounds, medians of CPU (user + system) and peak RSS; "
           f"{os.cpu_count()} CPUs, load {os.getloadavg()[0]:.2f}")
-    print(f"{'size':>10} {'format':>6} {'kurvix ms':>10} {'matplotlib ms':>14} {'ratio':>6} "
-          f"{'savefig warm ms':>16}")
     with tempfile.TemporaryDirectory() as folder:
         for size in args.sizes.split(","):
-            for extension in args.formats.split(","):
-                kurvix_file = os.path.join(folder, f"kurvix.{extension}")
-                peer_file = os.path.join(folder, f"matplotlib.{extension}")
-                kurvix = median_ms([args.kurvix, "--export", kurvix_file, "--size", size],
-                                   args.repeat, environment)
-                peer = median_ms([args.python, PEER, "--size", size, "--out", peer_file],
-                                 args.repeat, environment)
-                warm = subprocess.run([args.python, PEER, "--size", size, "--out", peer_file,
-                                       "--repeat", str(args.repeat)],
-                                      env=environment, check=True, capture_output=True,
-                                      text=True).stdout.strip()
-                print(f"{size:>10} {extension:>6} {kurvix:>10.1f} {peer:>14.1f} "
-                      f"{peer / kurvix:>6.1f} {float(warm):>16.1f}")
-                sys.stdout.flush()
+            programs = {"kurvix": [args.kurvix, "--export", os.path.join(folder, "k.png"),
+                                   "--size", size] + (["--grid"] if args.grid else [])}
+            if has_gnuplot:
+                for terminal in ("png", "pngcairo"):
+                    made = subprocess.run(
+                        [args.python, GNUPLOT, "--kurvix", args.kurvix, "--size", size,
+                         "--terminal", terminal, "--folder", folder]
+                        + (["--grid"] if args.grid else []),
+                        check=True, capture_output=True, text=True).stdout.split()
+                    programs[f"gnuplot {terminal}"] = made
+            if has_matplotlib:
+                programs["matplotlib"] = [args.python, MATPLOTLIB, "--size", size, "--out",
+                                          os.path.join(folder, "m.png")]
+            cpu = {name: [] for name in programs}
+            rss = {name: [] for name in programs}
+            for _ in range(args.repeat):
+                for name, command in programs.items():
+                    time_ms, memory = run_once(command, environment)
+                    cpu[name].append(time_ms)
+                    rss[name].append(memory)
+            kurvix_cpu = statistics.median(cpu["kurvix"])
+            kurvix_rss = statistics.median(rss["kurvix"])
+            print(f"{size}:")
+            for name in programs:
+                c = statistics.median(cpu[name])
+                m = statistics.median(rss[name])
+                ratio = "" if name == "kurvix" else \
+                    f"   Kurvix / this: CPU {kurvix_cpu / c:.2f}, RSS {kurvix_rss / m:.2f}"
+                print(f"  {name:<16} {c:8.1f} ms {m:7.1f} MB{ratio}")
+            sys.stdout.flush()
 
 
 if __name__ == "__main__":
