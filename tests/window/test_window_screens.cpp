@@ -1,6 +1,8 @@
 // Moving the window to a screen of another resolution: the picture is drawn again
 // there, exactly as a plot on that screen draws it. Two offscreen screens side by
-// side, the second at twice the density.
+// side, the second at twice the density: Qt's own per-screen factor gives it,
+// which reaches the window on every Qt 6 (the offscreen platform's own "dpr" does
+// not on 6.8).
 
 #include <QFile>
 #include <QScreen>
@@ -23,8 +25,15 @@ QScreen* ScreenAt(double ratio) {
     return nullptr;
 }
 
-// Puts the window on the screen, as a move across a desktop does.
+// Puts the window on the screen, as a move across a desktop does. The window has
+// no frame: the offscreen platform's made-up frame is a few native pixels, which
+// are another number of logical ones on each screen, and the titles follow the
+// outer size.
 bool MoveTo(Window& window, QScreen* screen) {
+    if (!window.Form().windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        // Before it is shown: on a shown window a new flag would hide it.
+        window.Form().setWindowFlag(Qt::FramelessWindowHint);
+    }
     window.Form().winId();  // the native window, which carries the screen
     window.Form().move(screen->geometry().topLeft() + QPoint(40, 40));
     window.Form().windowHandle()->setScreen(screen);
@@ -119,9 +128,10 @@ int main(int argc, char** argv) {
         {"name": "plain", "x": 0, "y": 0, "width": 1600, "height": 1200,
          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
         {"name": "dense", "x": 1600, "y": 0, "width": 1600, "height": 1200,
-         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
+         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+    qputenv("QT_SCREEN_SCALE_FACTORS", "plain=1;dense=2");
     QApplication app(argc, argv);
     TestWindowScreens test;
     return QTest::qExec(&test, argc, argv);
