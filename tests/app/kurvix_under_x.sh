@@ -41,10 +41,14 @@ fail() {
 # Seconds any single step may take before the test gives up.
 limit=20
 
+# shellcheck source=tests/support/x_server.sh
+. "$(dirname "$0")/../support/x_server.sh"
+
 runtime_dir=$(mktemp -d)
 server_pid=""
 cleanup() {
     [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+    x_server_stop
     rm -rf "$runtime_dir"
 }
 trap cleanup EXIT
@@ -76,18 +80,8 @@ wait_for_exit() {
 # Starts an Xvfb of its own with the arguments given, on a display number the
 # server picks; sets $server_display.
 start_server() {
-    local number_file=$runtime_dir/display-number
-    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$number_file" 2>"$runtime_dir/xvfb.log" &
-    server_pid=$!
-    for ((tenth = 0; tenth < limit * 10; ++tenth)); do
-        if [ -s "$number_file" ]; then
-            server_display=:$(head -n 1 "$number_file")
-            return
-        fi
-        kill -0 "$server_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$runtime_dir/xvfb.log")"
-        sleep 0.1
-    done
-    fail "Xvfb gave no display number within ${limit}s"
+    x_server_start "$runtime_dir" "$@" || fail "$x_server_problem"
+    server_display=$x_server_display
 }
 
 # Runs kurvix under `env ARG...` and expects the one line: status 1 (not an
@@ -315,12 +309,10 @@ wayland-window)
     wayland_window
     ;;
 window | click-exit | window-env | window-depth)
-    if [ -z "${KURVIX_INSIDE_XVFB:-}" ]; then
-        export KURVIX_INSIDE_XVFB=1
-        bits=24
-        [ "$mode" = window-depth ] && bits=$1
-        exec timeout 120 xvfb-run -a -s "-screen 0 1280x1024x$bits" "$0" "$mode" "$kurvix" "$@"
-    fi
+    bits=24
+    [ "$mode" = window-depth ] && bits=$1
+    start_server -screen 0 "1280x1024x$bits"
+    export DISPLAY=$server_display
     case $mode in
     window)
         kurvix_arguments=("$@")

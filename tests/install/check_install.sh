@@ -119,14 +119,14 @@ icon)
     echo "ok: 32x32, $colours colours, ${depth}-bit palette; SVG renders"
     ;;
 launch)
-    if [ -z "${KURVIX_INSIDE_XVFB:-}" ]; then
-        export KURVIX_INSIDE_XVFB=1
-        exec timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-    fi
     runtime_dir=$(mktemp -d)
-    trap 'rm -rf "$runtime_dir"' EXIT
+    # shellcheck source=tests/support/x_server.sh
+    . "$(dirname "$0")/../support/x_server.sh"
+    trap 'x_server_stop; rm -rf "$runtime_dir"' EXIT
     chmod 700 "$runtime_dir"
     export XDG_RUNTIME_DIR=$runtime_dir
+    x_server_start "$runtime_dir" -screen 0 1280x1024x24 || fail "$x_server_problem"
+    export DISPLAY=$x_server_display
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     # Start it the way the menu does: the launcher's command, looked up on PATH.
     export PATH=$prefix/bin:$PATH

@@ -3,7 +3,7 @@
 #   x_server_start DIR [XVFB_ARG...]   starts Xvfb on a display number the server
 #                                      picks itself (-displayfd), so that tests run
 #                                      side by side never race for one; waits until
-#                                      it answers; sets x_server_display and
+#                                      it accepts clients; sets x_server_display and
 #                                      x_server_pid. On failure returns 1 with
 #                                      x_server_problem naming what did not come up.
 #   x_server_stop                      ends it.
@@ -25,13 +25,10 @@ x_server_start() {
     x_server_pid=$!
     local tenth
     for ((tenth = 0; tenth < wait * 10; ++tenth)); do
+        # The server writes its number, a whole line, once it accepts clients.
         if [ -s "$number_file" ] && [ "$(tail -c 1 "$number_file" | od -An -c | tr -d ' ')" = '\n' ]; then
             x_server_display=:$(head -n 1 "$number_file")
-            # The number comes once the server listens; a client's first request
-            # proves it serves.
-            if DISPLAY=$x_server_display timeout 10 xdpyinfo >/dev/null 2>&1; then
-                return 0
-            fi
+            return 0
         fi
         if ! kill -0 "$x_server_pid" 2>/dev/null; then
             x_server_problem="Xvfb ended before it served a display: $(tail -n 5 "$log")"
