@@ -74,6 +74,9 @@ private slots:
         Window there;
         QVERIFY(MoveTo(there, ScreenAt(2.0)));
         QVERIFY(there.Show());
+        // Qt 6.8 keeps the native size of a window put on another screen before it
+        // is shown, 6.4 its logical size: the client area as the moved one keeps it.
+        QVERIFY(there.ResizeClient(QSize(564, 341)));
         there.Plot();
         if (grid) {
             there.ToggleGrid();
@@ -91,6 +94,7 @@ private slots:
         }
         QVERIFY(MoveTo(moved, ScreenAt(2.0)));
         const Picture after = Take(moved);
+        QCOMPARE(moved.Canvas().size(), QSize(564, 341));
         QCOMPARE(after.persistent.size(), expected.persistent.size());
         QVERIFY(BitIdentical(after.persistent, expected.persistent));
         QVERIFY(BitIdentical(after.screen, expected.screen));

@@ -79,8 +79,23 @@ Form1::Form1(QWidget* parent)
     connect(canvas_, &FormCanvas::Resized, this, [this] {
         if (loaded_) {
             const PictureBox::UpdateBatch batch(*picture_);
+            // Qt may deliver the resize of a move to another screen just before
+            // telling of the move: what it cleared is remembered until the events
+            // of this turn are done.
+            if (handlers_.Plotted() && !clearedByResize_) {
+                clearedByResize_ = true;
+                clearedClient_ = laidOutClient_;
+                QMetaObject::invokeMethod(
+                    this, [this] { clearedByResize_ = false; }, Qt::QueuedConnection);
+            }
             handlers_.FormResize();
+            laidOutClient_ = canvas_->size();
             fontOuterWidth_ = frameGeometry().width();
+            // A resize Qt makes for a move to a screen of another density is part
+            // of that move, which keeps the picture.
+            if (screenMove_.pending && screenMove_.plotted) {
+                handlers_.PlotCommand();
+            }
         }
     });
 
@@ -104,21 +119,39 @@ Form1::~Form1() {
 
 bool Form1::event(QEvent* event) {
     if (event->type() == QEvent::ScreenChangeInternal) {
+        if (!screenMove_.pending) {
+            screenMove_ = clearedByResize_
+                              ? ScreenMove{true, true, clearedClient_, 0}
+                              : ScreenMove{true, handlers_.Plotted(), canvas_->size(), 0};
+        }
         // Qt updates the widgets' resolution after telling them; follow once it has.
         QMetaObject::invokeMethod(this, &Form1::FollowScreen, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
 }
 
+// Some Qt versions first keep the window's size in device pixels on the new
+// screen and only then give it back its size in pixels, one resize after the
+// other: the move lasts until the client area has its size again, or a few turns
+// of the event loop.
 void Form1::FollowScreen() {
     const double ratio = devicePixelRatioF();
-    if (!loaded_ || ratio == pixelRatio_) {
+    if (loaded_ && ratio != pixelRatio_) {
+        pixelRatio_ = ratio;
+        const PictureBox::UpdateBatch batch(*picture_);
+        picture_->SyncResolution();
+        handlers_.ScreenChanged();
+        if (screenMove_.plotted && !handlers_.Plotted()) {
+            handlers_.PlotCommand();
+        }
+    }
+    constexpr int MoveTurns = 3;
+    if (screenMove_.pending && canvas_->size() != screenMove_.client &&
+        ++screenMove_.turns < MoveTurns) {
+        QMetaObject::invokeMethod(this, &Form1::FollowScreen, Qt::QueuedConnection);
         return;
     }
-    pixelRatio_ = ratio;
-    const PictureBox::UpdateBatch batch(*picture_);
-    picture_->SyncResolution();
-    handlers_.ScreenChanged();
+    screenMove_ = ScreenMove{};
 }
 
 // A window manager frames the window after it is shown: the frame moves the client

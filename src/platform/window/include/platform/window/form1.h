@@ -136,6 +136,21 @@ private:
     bool overrideCursorSet_ = false;
     bool loaded_ = false;
     double pixelRatio_ = 1.0;
+    // A move to another screen in progress: whether the window showed a plot
+    // before it, and the client area's size then.
+    struct ScreenMove {
+        bool pending = false;
+        bool plotted = false;
+        QSize client;
+        int turns = 0;
+    };
+    ScreenMove screenMove_;
+    // A resize in this turn of the event loop cleared a plot, laid out for a
+    // client area of clearedClient_.
+    bool clearedByResize_ = false;
+    QSize clearedClient_;
+    // The client area the last layout was for.
+    QSize laidOutClient_;
     // The outer width the window font last followed.
     int fontOuterWidth_ = 0;
 };
