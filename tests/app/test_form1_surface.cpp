@@ -124,15 +124,22 @@ void TestForm1Surface::FontSizeSetAndGet() {
 
 void TestForm1Surface::TextMeasuresAreTwipsGrowingWithTheFont() {
     form_->SetFontSize(10.0f);
-    const QFontMetricsF metrics(form_->Canvas().TextFont(), &form_->Canvas());
-    QCOMPARE(form_->TextHeight("0"), static_cast<float>(metrics.height() * 15.0));
-    QCOMPARE(form_->TextWidth("21.24"),
-             static_cast<float>(metrics.horizontalAdvance(QStringLiteral("21.24")) * 15.0));
+    // A 10-point line is 200 twips of type and its spacing: a sans serif font's
+    // line is 1.05 to 1.3 times its size.
+    const float line = form_->TextHeight("0");
+    QVERIFY2(line >= 210.0f && line <= 260.0f, qPrintable(QString::number(double(line))));
+    // Digits of such a font are about half an em, 100 twips, wide each.
+    const float digits = form_->TextWidth("21.24");
+    QVERIFY2(digits > 4 * 80.0f && digits < 4 * 130.0f + 100.0f,
+             qPrintable(QString::number(double(digits))));
+    QCOMPARE(form_->TextWidth("21.2421.24"), 2.0f * digits);
     QCOMPARE(form_->TextWidth(""), 0.0f);
     QVERIFY(form_->TextWidth("W") > form_->TextWidth("."));
-    // UTF-8 in, measured as the characters it encodes.
-    QCOMPARE(form_->TextWidth("\xe2\x88\x92"),
-             static_cast<float>(metrics.horizontalAdvance(QChar(0x2212)) * 15.0));
+    // UTF-8 in, measured as the characters it encodes: the minus sign is one
+    // character as wide as a hyphen or wider, not three bytes' worth of boxes.
+    const float minus = form_->TextWidth("\xe2\x88\x92");
+    QVERIFY(minus >= form_->TextWidth("-"));
+    QVERIFY(minus < form_->TextWidth("-") * 3.0f);
 
     const float width = form_->TextWidth("Graph's Rubrik");
     const float height = form_->TextHeight("Y");

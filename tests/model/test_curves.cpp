@@ -39,10 +39,12 @@ private slots:
         QCOMPARE(Curve3(0.0), 10.0);
     }
 
-    // The absolute value belongs to the power term only.
+    // The absolute value belongs to the power term only: 1 · e^-0.002 +
+    // cos(-2) · sin(-1.12), worked out to 30 digits elsewhere
+    // (1.37257595025376967931485367836).
     void curve2OfNegativeX() {
-        const double expected = 1.0 * std::exp(-0.002) + std::cos(-2.0) * std::sin(-1.12);
-        QCOMPARE(Curve2(-1.0), expected);
+        QVERIFY2(std::fabs(Curve2(-1.0) - 1.3725759502537697) < 1e-15,
+                 qPrintable(QString::number(Curve2(-1.0), 'g', 17)));
         QVERIFY(Curve2(-1.0) != Curve2(1.0));
     }
 

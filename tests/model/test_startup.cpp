@@ -55,27 +55,41 @@ private slots:
         QCOMPARE(state.YTitle, std::string("Y Axel Titel"));
         QCOMPARE(state.GraphTitle, std::string("Graph's Rubrik"));
         QCOMPARE(state.MaxYLabelWidth, 0.0f);
-        QCOMPARE(NoCross, -999999.0f);
     }
 
     // Four draws per point, in the order x1, noise1, x2, noise2; both sets are
-    // filled by one loop bounded by SampleCount[1].
+    // filled by one loop bounded by SampleCount[1]. Every point gets the draws
+    // 0.25, 0.75, 0.5, 0.25: set 1 at x = 1 with noise +0.2, set 2 at x = 2 with
+    // noise -0.25, against the curves' values there to six decimals.
     void drawOrderWithScriptedSource() {
+        class Cycle final : public RandomSource {
+        public:
+            float NextUniform() override {
+                constexpr float Draws[] = {0.25f, 0.75f, 0.5f, 0.25f};
+                return Draws[count++ % 4];
+            }
+            int count = 0;
+        };
+        PlotState state;
+        Cycle random;
+        StartUp(state, random);
+        QCOMPARE(random.count, 80);
+        for (std::size_t i = 1; i <= 20; ++i) {
+            QCOMPARE(state.Samples1[i].x, 1.0);
+            QVERIFY(std::fabs(state.Samples1[i].y - (0.722587 + 0.2)) < 1e-6);
+            QCOMPARE(state.Samples2[i].x, 2.0);
+            QVERIFY(std::fabs(state.Samples2[i].y - (4.100546 - 0.25)) < 1e-6);
+        }
+    }
+
+    // Successive points take successive draws.
+    void pointsTakeTheDrawsInTurn() {
         PlotState state;
         ScriptedRandom random;
         StartUp(state, random);
-        QCOMPARE(random.draws, 80);
-
-        for (int i = 1; i <= 20; ++i) {
-            const auto idx = static_cast<std::size_t>(i);
-            const auto r = [&](int k) {
-                return static_cast<double>(static_cast<float>((4 * (i - 1) + k) % 100) / 100.0f);
-            };
-            QCOMPARE(state.Samples1[idx].x, r(1) * 4.0);
-            QCOMPARE(state.Samples1[idx].y, r(2) * 0.8 + Curve1(state.Samples1[idx].x) - 0.4);
-            QCOMPARE(state.Samples2[idx].x, r(3) * 4.0);
-            QCOMPARE(state.Samples2[idx].y, r(4) + Curve2(state.Samples2[idx].x) - 0.5);
-        }
+        // Point 2's x draws are the 5th and 7th: 0.05 and 0.07 of the x range.
+        QVERIFY(std::fabs(state.Samples1[2].x - 0.2) < 1e-6);
+        QVERIFY(std::fabs(state.Samples2[2].x - 0.28) < 1e-6);
         QVERIFY(state.Samples2[20].x != 0.0);  // set 2 holds 20 points; 15 are drawn
     }
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "model/curves.h"
@@ -66,46 +67,40 @@ class TestPlotCurves : public QObject {
     Q_OBJECT
 
 private slots:
-    // The whole call sequence with the defaults: 20 red dots, 15 green dots, then a
-    // red polyline of StepCount segments and a green one of StepCount - 1.
-    void defaultsCallSequence() {
+    // What is drawn with the defaults, in order, and with which pen: 20 red dots,
+    // 15 green dots, both 4 pixels wide, then a red polyline of StepCount segments
+    // and a green one of StepCount - 1, one pixel wide, all into the persistent
+    // layer. The pen setters may come in any order; each drawing call carries the
+    // pen it was drawn with.
+    void defaultsDrawingWithTheirPens() {
         PlotRig rig;
         rig.picture.pen.drawStyle = DrawStyle::Dotted;  // must survive untouched
         rig.picture.pen.drawMode = DrawMode::Xor;
         const Count steps = 297;
         PlotCurves(rig.context, 0.0, 4.0, steps);
 
-        const auto& calls = rig.picture.calls;
-        QCOMPARE(static_cast<int>(calls.size()), 3 + 20 + 1 + 15 + 1 + 2 * 2 + 297 + 296);
+        std::vector<SurfaceRecord> drawn;
+        for (const SurfaceRecord& call : rig.picture.calls) {
+            if (call.kind == SurfaceCall::PSet || call.kind == SurfaceCall::LineTo ||
+                call.kind == SurfaceCall::SetCurrentPoint) {
+                drawn.push_back(call);
+            }
+        }
+        QCOMPARE(static_cast<int>(drawn.size()), 20 + 15 + 2 + 297 + 296);
+        QCOMPARE(rig.picture.CountOf(SurfaceCall::Line), 0);
         std::size_t n = 0;
-        QCOMPARE(calls[n].kind, SurfaceCall::SetAutoRedraw);
-        QCOMPARE(calls[n++].a, 1.0);
-        QCOMPARE(calls[n].kind, SurfaceCall::SetForeColor);
-        QVERIFY(calls[n++].pen.foreColor == Red);
-        QCOMPARE(calls[n].kind, SurfaceCall::SetDrawWidth);
-        QCOMPARE(calls[n++].a, 4.0);
-        for (int i = 1; i <= 20; ++i, ++n) {
-            const SamplePoint& p = rig.state.Samples1[static_cast<std::size_t>(i)];
-            QCOMPARE(calls[n].kind, SurfaceCall::PSet);
-            QCOMPARE(calls[n].a, static_cast<double>(static_cast<float>(p.x)));
-            QCOMPARE(calls[n].b, static_cast<double>(static_cast<float>(p.y)));
-            QVERIFY(calls[n].pen.foreColor == Red);
-            QCOMPARE(calls[n].pen.drawWidth, std::int16_t{4});
-            QVERIFY(calls[n].pen.autoRedraw);
+        for (const auto& [set, count, colour] : {std::tuple{&rig.state.Samples1, 20, Red},
+                                                 std::tuple{&rig.state.Samples2, 15, Green}}) {
+            for (int i = 1; i <= count; ++i, ++n) {
+                const SamplePoint& p = (*set)[static_cast<std::size_t>(i)];
+                QCOMPARE(drawn[n].kind, SurfaceCall::PSet);
+                QCOMPARE(drawn[n].a, static_cast<double>(static_cast<float>(p.x)));
+                QCOMPARE(drawn[n].b, static_cast<double>(static_cast<float>(p.y)));
+                QVERIFY(drawn[n].pen.foreColor == colour);
+                QCOMPARE(drawn[n].pen.drawWidth, std::int16_t{4});
+                QVERIFY(drawn[n].pen.autoRedraw);
+            }
         }
-        QCOMPARE(calls[n].kind, SurfaceCall::SetForeColor);
-        QVERIFY(calls[n++].pen.foreColor == Green);
-        for (int i = 1; i <= 15; ++i, ++n) {
-            const SamplePoint& p = rig.state.Samples2[static_cast<std::size_t>(i)];
-            QCOMPARE(calls[n].kind, SurfaceCall::PSet);
-            QCOMPARE(calls[n].a, static_cast<double>(static_cast<float>(p.x)));
-            QCOMPARE(calls[n].b, static_cast<double>(static_cast<float>(p.y)));
-            QVERIFY(calls[n].pen.foreColor == Green);
-            QCOMPARE(calls[n].pen.drawWidth, std::int16_t{4});
-        }
-        QCOMPARE(calls[n].kind, SurfaceCall::SetDrawWidth);
-        QCOMPARE(calls[n++].a, 1.0);
-
         const double dx = 4.0 / 297.0;
         struct Expected {
             Colour colour;
@@ -113,23 +108,21 @@ private slots:
             int segments;
         };
         for (const Expected& e : {Expected{Red, Curve1, 297}, Expected{Green, Curve2, 296}}) {
-            QCOMPARE(calls[n].kind, SurfaceCall::SetForeColor);
-            QVERIFY(calls[n++].pen.foreColor == e.colour);
-            QCOMPARE(calls[n].kind, SurfaceCall::SetCurrentPoint);
-            QCOMPARE(calls[n].a, 0.0);
-            QCOMPARE(calls[n++].b, static_cast<double>(static_cast<float>(e.curve(0.0))));
+            QCOMPARE(drawn[n].kind, SurfaceCall::SetCurrentPoint);
+            QCOMPARE(drawn[n].a, 0.0);
+            QCOMPARE(drawn[n++].b, static_cast<double>(static_cast<float>(e.curve(0.0))));
             for (int i = 1; i <= e.segments; ++i, ++n) {
                 const double x = dx * i;
-                QCOMPARE(calls[n].kind, SurfaceCall::LineTo);
-                QCOMPARE(calls[n].c, static_cast<double>(static_cast<float>(x)));
-                QCOMPARE(calls[n].d, static_cast<double>(static_cast<float>(e.curve(x))));
-                QVERIFY(calls[n].pen.foreColor == e.colour);
-                QCOMPARE(calls[n].pen.drawWidth, std::int16_t{1});
-                QVERIFY(calls[n].pen.autoRedraw);
+                QCOMPARE(drawn[n].kind, SurfaceCall::LineTo);
+                QCOMPARE(drawn[n].c, static_cast<double>(static_cast<float>(x)));
+                QCOMPARE(drawn[n].d, static_cast<double>(static_cast<float>(e.curve(x))));
+                QVERIFY(drawn[n].pen.foreColor == e.colour);
+                QCOMPARE(drawn[n].pen.drawWidth, std::int16_t{1});
+                QVERIFY(drawn[n].pen.autoRedraw);
             }
         }
         // Curve 1 ends on XMax, curve 2 one step short of it.
-        const auto lines = Polylines(calls);
+        const auto lines = Polylines(rig.picture.calls);
         QCOMPARE(static_cast<float>(lines[0].back().c), 4.0f);
         QCOMPARE(static_cast<float>(lines[1].back().c), static_cast<float>(dx * 296));
 

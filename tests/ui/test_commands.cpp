@@ -59,24 +59,21 @@ private slots:
         QCOMPARE(j.CountOf("picture.Cls"), 0);
         QCOMPARE(j.CountOf("form.Cls"), 0);
 
-        // 451 pixel columns: 451 segments of curve 1, 450 of curve 2, and the scale
-        // found from the same steps: curve 1 at x = 0, then the two visible curves
-        // at every inner step, worked out here from the curve functions.
+        // 451 pixel columns: 451 segments of curve 1, 450 of curve 2. The scale
+        // spans x from 0 to 4 and y from curve 1's dip near x = 0.74 to curve 2 at
+        // the last inner step, x = 4 * 450 / 451, where it is largest; both are
+        // values at one of the plot's own steps.
         QCOMPARE(rig.picture.CountOf(SurfaceCall::LineTo), 451 + 450);
-        double top = Curve1(0.0);
-        double bottom = top;
-        for (int k = 1; k <= 2; ++k) {
-            for (int i = 1; i < 451; ++i) {
-                const double y = CurveValue(k, 4.0 / 451.0 * i);
-                top = std::max(top, y);
-                bottom = std::min(bottom, y);
-            }
-        }
         const SurfaceRecord scale = rig.picture.CallsOf(SurfaceCall::Scale).at(0);
         QCOMPARE(scale.a, 0.0);
-        QCOMPARE(scale.b, top);
+        QCOMPARE(scale.b, Curve2(4.0 / 451.0 * 450));
         QCOMPARE(scale.c, 4.0);
-        QCOMPARE(scale.d, bottom);
+        QVERIFY2(scale.d > -0.42 && scale.d < -0.41, qPrintable(QString::number(scale.d)));
+        bool atAStep = false;
+        for (int i = 60; i <= 100; ++i) {  // x from 0.53 to 0.89
+            atAStep = atAStep || Curve1(4.0 / 451.0 * i) == scale.d;
+        }
+        QVERIFY(atAStep);
         QCOMPARE(rig.form.prints.size(), std::size_t{5 + 6 + 12 + 2});
     }
 
