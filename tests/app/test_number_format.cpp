@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/text/number_format.h"
+#include "support/number_format_table.h"
 
 using kurvix::FormatNumber;
 
@@ -27,89 +28,13 @@ void TestNumberFormat::Formats_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
 
-    // Every row in the three locales: the C locale's '.' becomes ',' in the others.
-    struct Row {
-        const char* name;
-        double value;
-        const char* pattern;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {"zero, two decimals", 0.0, "0.00", "0.00"},
-        {"negative zero", -0.0, "0.00", "0.00"},
-        {"tiny negative rounds to zero", -0.004, "0.00", "0.00"},
-        {"tiny negative readout rounds to zero", -0.00000004, "0.#######", "0"},
-        {"negative kept when visible", -0.005001, "0.00", "-0.01"},
-        {"negative label", -0.415, "0.00", "-0.41"},
-        {"rounds up into the integer", 1.999, "0.00", "2.00"},
-        {"rounds up across a power of ten", 9.999, "0.00", "10.00"},
-        {"trailing decimals padded", 1234.5, "0.00", "1234.50"},
-        {"no group separator", 1234567.25, "0.00", "1234567.25"},
-        {"tick label", 21.2405, "0.00", "21.24"},
-        {"negative large", -1234.5, "0.00", "-1234.50"},
-        {"readout rounds at seven decimals", 0.12345678, "0.#######", "0.1234568"},
-        {"readout drops trailing zeros", 21.2405, "0.#######", "21.2405"},
-        {"readout of a whole number has no mark", 4.0, "0.#######", "4"},
-        {"readout of zero", 0.0, "0.#######", "0"},
-        {"readout negative", -0.5, "0.#######", "-0.5"},
-        {"readout tiny value", 0.0000001, "0.#######", "0.0000001"},
-        {"readout below its last decimal", 0.00000004, "0.#######", "0"},
-        {"readout a float's digits", static_cast<double>(1.1f), "0.#######", "1.1"},
-        {"whole-number pattern", 2.5001, "0", "3"},
-        {"whole-number pattern negative", -2.7, "0", "-3"},
-        {"whole-number pattern negative zero", -0.3, "0", "0"},
-        {"one fixed decimal then optional", 2.0, "0.0##", "2.0"},
-        {"one fixed decimal then optional kept", 2.125, "0.0##", "2.125"},
-        {"leading zeros padded", 7.26, "000.0", "007.3"},
-        // Exact binary halves round away from zero; values just below stay below.
-        {"exact half rounds up", 7.25, "0.0", "7.3"},
-        {"exact half at two decimals", 0.125, "0.00", "0.13"},
-        {"exact negative half", -0.125, "0.00", "-0.13"},
-        {"exact half of a whole number", 2.5, "0", "3"},
-        {"exact half towards zero's neighbour", -0.5, "0", "-1"},
-        {"just below a half stays below", 1.005, "0.00", "1.00"},
-        {"optional integer digit", 0.25, "#.00", ".25"},
-    };
-    // How each locale writes the digits, the decimal mark and the minus sign.
-    // Where the digits are Latin the minus is ASCII, whatever the locale's own
-    // sign (Swedish has U+2212, Moroccan Arabic a left-to-right mark before it);
-    // where they are not, the locale's own mark and sign go with them.
-    struct Script {
-        const char* locale;
-        const char* digits;
-        const char* mark;
-        const char* minus;
-    };
-    const Script scripts[] = {
-        {"C", "0123456789", ".", "-"},
-        {"sv_SE", "0123456789", ",", "-"},
-        {"de_DE", "0123456789", ",", "-"},
-        {"ar_MA", "0123456789", ",", "-"},
-        {"ar_EG", "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "\u066b",
-         "\u061c-"},
-        {"ar_SA", "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "\u066b",
-         "\u061c-"},
-        {"fa_IR", "\u06f0\u06f1\u06f2\u06f3\u06f4\u06f5\u06f6\u06f7\u06f8\u06f9", "\u066b",
-         "\u200e\u2212"},
-    };
-    for (const Script& script : scripts) {
-        const QString digits = QString::fromUtf8(script.digits);
-        for (const Row& row : rows) {
-            QString expected;
-            for (const char c : std::string(row.expected)) {
-                if (c >= '0' && c <= '9') {
-                    expected += digits.at(c - '0');
-                } else if (c == '.') {
-                    expected += QString::fromUtf8(script.mark);
-                } else if (c == '-') {
-                    expected += QString::fromUtf8(script.minus);
-                } else {
-                    expected += QLatin1Char(c);
-                }
-            }
+    // Every row in every locale of the table.
+    using namespace number_format_table;
+    for (const Script& script : Scripts) {
+        for (const Row& row : Rows) {
             QTest::addRow("%s: %s", script.locale, row.name)
                 << QString::fromLatin1(script.locale) << row.value
-                << QString::fromLatin1(row.pattern) << expected;
+                << QString::fromLatin1(row.pattern) << InScript(script, row.expected);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "support/number_format_table.h"
 #include "window_rig.h"
 
 using namespace kurvix;
@@ -24,58 +25,12 @@ QString MarkOf(const QString& locale) {
     return locale == QLatin1String("C") ? QStringLiteral(".") : QStringLiteral(",");
 }
 
-// A locale that writes its numbers in digits of its own script.
-struct NativeScript {
-    const char* locale;
-    const char* digits;
-    const char* mark;
-    const char* minus;
-};
-constexpr NativeScript NativeScripts[] = {
-    {"ar_EG", "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "\u066b", "\u061c-"},
-    {"ar_SA", "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "\u066b", "\u061c-"},
-    {"fa_IR", "\u06f0\u06f1\u06f2\u06f3\u06f4\u06f5\u06f6\u06f7\u06f8\u06f9", "\u066b",
-     "\u200e\u2212"},
-};
-
-const NativeScript& ScriptOf(const QString& locale) {
-    for (const NativeScript& script : NativeScripts) {
-        if (locale == QLatin1String(script.locale)) {
-            return script;
-        }
-    }
-    return NativeScripts[0];
-}
-
-// Text in ASCII digits, '.' and '-' written in the locale's script.
-QString InScript(const NativeScript& script, const QString& ascii) {
-    const QString digits = QString::fromUtf8(script.digits);
-    QString text;
-    for (const QChar c : ascii) {
-        if (c.isDigit()) {
-            text += digits.at(c.digitValue());
-        } else if (c == QLatin1Char('.')) {
-            text += QString::fromUtf8(script.mark);
-        } else if (c == QLatin1Char('-')) {
-            text += QString::fromUtf8(script.minus);
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
-// The other way: the locale's digits, mark and sign back to ASCII.
-std::string FromScript(const NativeScript& script, const QString& text) {
-    QString ascii = text;
-    ascii.replace(QString::fromUtf8(script.minus), QStringLiteral("-"));
-    ascii.replace(QString::fromUtf8(script.mark), QStringLiteral("."));
-    const QString digits = QString::fromUtf8(script.digits);
-    for (int d = 0; d < 10; ++d) {
-        ascii.replace(digits.at(d), QChar(u'0' + d));
-    }
-    return ascii.toStdString();
-}
+using number_format_table::FromScript;
+using number_format_table::InScript;
+using number_format_table::Rows;
+using number_format_table::Script;
+using number_format_table::ScriptOf;
+using number_format_table::Scripts;
 
 }  // namespace
 
@@ -101,31 +56,15 @@ void TestLocaleFormats::labelAndReadoutPatterns_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("pattern");
-    // With '.' for the locale's decimal mark.
     QTest::addColumn<QString>("expected");
-    struct Row {
-        const char* name;
-        double value;
-        const char* pattern;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {"label without group separator", 1234.5, "0.00", "1234.50"},
-        {"label of millions", -1234567.25, "0.00", "-1234567.25"},
-        {"label never negative zero", -0.004, "0.00", "0.00"},
-        {"label negative", -0.415, "0.00", "-0.41"},
-        {"readout without group separator", 1234.5, "0.#######", "1234.5"},
-        {"readout never negative zero", -0.00000004, "0.#######", "0"},
-        {"readout negative", -2.0625, "0.#######", "-2.0625"},
-        {"readout whole", 4.0, "0.#######", "4"},
-    };
-    for (const char* locale : {"C", "sv_SE", "de_DE"}) {
-        for (const Row& row : rows) {
-            QString expected = QString::fromLatin1(row.expected);
-            expected.replace(QLatin1Char('.'), MarkOf(QString::fromLatin1(locale)));
-            QTest::addRow("%s: %s", locale, row.name)
-                << QString::fromLatin1(locale) << row.value << QString::fromLatin1(row.pattern)
-                << expected;
+    for (const Script& script : Scripts) {
+        if (script.native) {
+            continue;
+        }
+        for (const auto& row : Rows) {
+            QTest::addRow("%s: %s", script.locale, row.name)
+                << QString::fromLatin1(script.locale) << row.value
+                << QString::fromLatin1(row.pattern) << InScript(script, row.expected);
         }
     }
 }
@@ -208,30 +147,15 @@ void TestLocaleFormats::nativeDigits_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("pattern");
-    // In ASCII; the test writes it in the locale's script.
     QTest::addColumn<QString>("expected");
-    struct Row {
-        const char* name;
-        double value;
-        const char* pattern;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {"label", 21.2405, "0.00", "21.24"},
-        {"label without group separator", 1234.5, "0.00", "1234.50"},
-        {"label negative", -0.415, "0.00", "-0.41"},
-        {"label never negative zero", -0.004, "0.00", "0.00"},
-        {"readout", 0.0625, "0.#######", "0.0625"},
-        {"readout negative", -2.0625, "0.#######", "-2.0625"},
-        {"readout whole", 4.0, "0.#######", "4"},
-        {"readout never negative zero", -0.00000004, "0.#######", "0"},
-    };
-    for (const NativeScript& script : NativeScripts) {
-        for (const Row& row : rows) {
+    for (const Script& script : Scripts) {
+        if (!script.native) {
+            continue;
+        }
+        for (const auto& row : Rows) {
             QTest::addRow("%s: %s", script.locale, row.name)
                 << QString::fromLatin1(script.locale) << row.value
-                << QString::fromLatin1(row.pattern)
-                << InScript(script, QString::fromLatin1(row.expected));
+                << QString::fromLatin1(row.pattern) << InScript(script, row.expected);
         }
     }
 }
@@ -253,8 +177,10 @@ void TestLocaleFormats::nativeDigits() {
 
 void TestLocaleFormats::nativeDigitReadout_data() {
     QTest::addColumn<QString>("locale");
-    for (const NativeScript& script : NativeScripts) {
-        QTest::newRow(script.locale) << QString::fromLatin1(script.locale);
+    for (const Script& script : Scripts) {
+        if (script.native) {
+            QTest::newRow(script.locale) << QString::fromLatin1(script.locale);
+        }
     }
 }
 
@@ -262,7 +188,7 @@ void TestLocaleFormats::nativeDigitReadout_data() {
 // the curves with its minus sign.
 void TestLocaleFormats::nativeDigitReadout() {
     QFETCH(QString, locale);
-    const NativeScript& script = ScriptOf(locale);
+    const Script& script = ScriptOf(locale);
     DefaultLocaleGuard guard;
     QLocale::setDefault(QLocale(locale));
     Form1 form;
