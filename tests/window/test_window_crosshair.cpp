@@ -55,21 +55,10 @@ std::optional<QPoint> FindCrosshair(const QImage& before, const QImage& screen) 
 
 }  // namespace
 
-class TestWindowCrosshair : public QObject {
+class TestWindowCrosshair : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void init() {
-        window_ = std::make_unique<Window>();
-        QVERIFY(window_->Show());
-    }
-    void cleanup() {
-        // A failed test may have stopped between a press and its release.
-        window_->Release(QPoint(1, 1));
-        window_.reset();
-        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-    }
 
     void DragLeavesThePlotAreaAsItWas_data() { AddSetupRows(); }
     void DragLeavesThePlotAreaAsItWas();
@@ -84,8 +73,6 @@ private:
     // its column and of its row flipped by the pen colour, the crossing (flipped
     // twice) and everything else unchanged.
     void VerifyOneCrosshair(const QImage& before, QPoint at);
-
-    std::unique_ptr<Window> window_;
 };
 
 void TestWindowCrosshair::VerifyOneCrosshair(const QImage& before, QPoint at) {

@@ -13,19 +13,10 @@
 using kurvix::MenuItem;
 using namespace window_test;
 
-class TestWindowGrid : public QObject {
+class TestWindowGrid : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void init() {
-        window_ = std::make_unique<Window>();
-        QVERIFY(window_->Show());
-    }
-    void cleanup() {
-        window_.reset();
-        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-    }
 
     void GridOnLaysDottedLinesAndTicksOverThePlot_data();
     void GridOnLaysDottedLinesAndTicksOverThePlot();
@@ -37,8 +28,6 @@ private:
     // Checks the grid over `under`: only grey on the grid lines (dotted) and black
     // tick marks along the bottom (when `bottomTicks`) and left edges changed.
     void VerifyGrid(const QImage& screen, const QImage& under, bool bottomTicks);
-
-    std::unique_ptr<Window> window_;
 };
 
 void TestWindowGrid::VerifyGrid(const QImage& screen, const QImage& under, bool bottomTicks) {

@@ -9,19 +9,10 @@
 using kurvix::MenuItem;
 using namespace window_test;
 
-class TestWindowGridToggle : public QObject {
+class TestWindowGridToggle : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void init() {
-        window_ = std::make_unique<Window>();
-        QVERIFY(window_->Show());
-    }
-    void cleanup() {
-        window_.reset();
-        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-    }
 
     void GridOffShowsThePlotAsBefore_data();
     void GridOffShowsThePlotAsBefore();
@@ -29,9 +20,6 @@ private slots:
     void RepaintsBringTheGridBackOnlyWhileItIsOn();
     void PlottaWithTheGridOnDrawsItLast();
     void PersistentImageNeverHoldsTheGrid();
-
-private:
-    std::unique_ptr<Window> window_;
 };
 
 void TestWindowGridToggle::GridOffShowsThePlotAsBefore_data() {

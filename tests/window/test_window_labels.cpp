@@ -9,27 +9,15 @@
 
 using namespace window_test;
 
-class TestWindowLabels : public QObject {
+class TestWindowLabels : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void init() {
-        window_ = std::make_unique<Window>();
-        QVERIFY(window_->Show());
-    }
-    void cleanup() {
-        window_.reset();
-        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-    }
 
     void TickLabelsShowTheScaleAtTheirPositions_data() { AddClientSizeRows(); }
     void TickLabelsShowTheScaleAtTheirPositions();
     void WindowSurfaceShowsExactlyLabelsAndTitles_data() { AddClientSizeRows(); }
     void WindowSurfaceShowsExactlyLabelsAndTitles();
-
-private:
-    std::unique_ptr<Window> window_;
 };
 
 // The x labels 0.00 .. 4.00 under the plot area, the y labels from the top of the

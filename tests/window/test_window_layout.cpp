@@ -11,19 +11,10 @@
 using kurvix::MenuItem;
 using namespace window_test;
 
-class TestWindowLayout : public QObject {
+class TestWindowLayout : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void init() {
-        window_ = std::make_unique<Window>();
-        QVERIFY(window_->Show());
-    }
-    void cleanup() {
-        window_.reset();
-        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-    }
 
     void StartsWithTheClientAreaOfItsDefinition();
     void LayoutFollowsTheClientArea_data();
@@ -32,9 +23,6 @@ private slots:
     void ResizeAfterPlotErasesGraphLabelsAndTitles();
     void TinyPlotAreas_data();
     void TinyPlotAreas();
-
-private:
-    std::unique_ptr<Window> window_;
 };
 
 void TestWindowLayout::StartsWithTheClientAreaOfItsDefinition() {

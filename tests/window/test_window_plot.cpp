@@ -11,19 +11,10 @@
 
 using namespace window_test;
 
-class TestWindowPlot : public QObject {
+class TestWindowPlot : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void init() {
-        window_ = std::make_unique<Window>();
-        QVERIFY(window_->Show());
-    }
-    void cleanup() {
-        window_.reset();
-        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-    }
 
     void PlotScalesTheAreaToTheCurves_data() { AddClientSizeRows(); }
     void PlotScalesTheAreaToTheCurves();
@@ -34,9 +25,6 @@ private slots:
     void PlottingTwiceChangesNoPixel_data();
     void PlottingTwiceChangesNoPixel();
     void PointerIsTheArrowAfterPlotting();
-
-private:
-    std::unique_ptr<Window> window_;
 };
 
 // x from 0 to 4 across the area, the largest sampled value at the top and the

@@ -10,21 +10,10 @@
 
 using namespace window_test;
 
-class TestWindowReadout : public QObject {
+class TestWindowReadout : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void init() {
-        window_ = std::make_unique<Window>();
-        QVERIFY(window_->Show());
-    }
-    void cleanup() {
-        // A failed test may have stopped between a press and its release.
-        window_->Release(QPoint(1, 1));
-        window_.reset();
-        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-    }
 
     void CaptionShowsTwipsBeforeAnyPlot();
     void CaptionShowsPlotCoordinatesAfterAPlot_data();
@@ -34,9 +23,6 @@ private slots:
     void PressAndReleaseWithoutAMove();
     void OtherButtonsChangeNothing_data();
     void OtherButtonsChangeNothing();
-
-private:
-    std::unique_ptr<Window> window_;
 };
 
 // Before any plot the area's coordinates are twips from its top-left corner.

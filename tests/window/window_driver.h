@@ -285,4 +285,26 @@ inline bool AllOf(const QImage& image, QRgb colour) {
     return !image.isNull() && Count(image, colour) == image.width() * image.height();
 }
 
+// The fixture of the window tests: a new window shown for each test function and
+// gone after it, a press the test may have left unreleased (a failed check
+// between press and release) released first, and no busy pointer left behind.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<Window> window_;
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init() {
+        window_ = std::make_unique<Window>();
+        QVERIFY(window_->Show());
+    }
+    void cleanup() {
+        window_->Release(QPoint(1, 1));
+        window_.reset();
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+};
+
 }  // namespace window_test
