@@ -10,32 +10,21 @@
 #include <cmath>
 
 #include "platform/text/number_format.h"
+#include "platform/text/text_units.h"
 
 namespace kurvix {
 
 namespace {
 
-constexpr double MetresPerInch = 0.0254;
 // As on the window: text far larger than any screen only strains the font engine.
 constexpr float LargestFontPoints = 1000.0f;
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QImage MeasuringDevice(int dpiX, int dpiY) {
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX / MetresPerInch)));
-    image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY / MetresPerInch)));
-    return image;
-}
 
 }  // namespace
 
 PainterText::PainterText(QPainter& painter, const WindowTextPlace& place)
     : painter_(painter),
       place_(place),
-      measuringDevice_(MeasuringDevice(place.dpiX, place.dpiY)),
+      measuringDevice_(MeasuringImage(place.dpiX, place.dpiY)),
       font_(place.font),
       metrics_(place.font, &measuringDevice_) {
     UseFont(place.font);

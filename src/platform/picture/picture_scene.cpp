@@ -15,12 +15,11 @@
 #include "platform/plotarea/plot_area_surface.h"
 #include "platform/raster/coordinate_map.h"
 #include "platform/text/text_canvas.h"
+#include "platform/text/text_units.h"
 
 namespace kurvix {
 
 namespace {
-
-constexpr double MetresPerInch = 0.0254;
 
 // The plot area's surface as the window has it, with no widget around it: a
 // place in the picture and the two layers.
@@ -59,13 +58,6 @@ public:
 private:
     WindowSizes sizes_;
 };
-
-QImage MeasuringDevice(int dpiX, int dpiY) {
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.setDotsPerMeterX(static_cast<int>(std::lround(dpiX / MetresPerInch)));
-    image.setDotsPerMeterY(static_cast<int>(std::lround(dpiY / MetresPerInch)));
-    return image;
-}
 
 QSize DeviceSize(const QSize& logical, double ratio) {
     return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
@@ -134,7 +126,7 @@ QImage PictureImage(const Picture& picture, QString& reason) {
     }
     image.setDevicePixelRatio(window.pixelRatio);
 
-    QImage measuring = MeasuringDevice(window.dpiX, window.dpiY);
+    QImage measuring = MeasuringImage(window.dpiX, window.dpiY);
     TextCanvas text(measuring, QGuiApplication::font());
     text.SetBackground(SurfaceColour());
     text.SetTextColour(TextColour());

@@ -12,6 +12,7 @@
 
 #include "platform/raster/coordinate_map.h"
 #include "platform/text/number_format.h"
+#include "platform/text/text_units.h"
 
 namespace kurvix {
 namespace {
@@ -21,10 +22,6 @@ namespace {
 constexpr int OverhangPixels = 3;
 // Text far larger than any screen only strains the font engine.
 constexpr float LargestFontPoints = 1000.0f;
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

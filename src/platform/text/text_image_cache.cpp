@@ -6,13 +6,9 @@
 #include <cmath>
 
 #include "platform/raster/coordinate_map.h"
+#include "platform/text/text_units.h"
 
 namespace kurvix {
-namespace {
-
-constexpr double MetresPerInch = 0.0254;
-
-}  // namespace
 
 bool TextImageCache::Usable(const std::vector<PrintedText>& entries, const QColor& background) {
     return entries.size() <= MaxCopiedEntries && background.alpha() == 255;
@@ -70,8 +66,7 @@ void TextImageCache::Render(PrintedText& entry) const {
     }
     QImage canvas(box.size(), QImage::Format_RGB32);
     canvas.setDevicePixelRatio(ratio);
-    canvas.setDotsPerMeterX(static_cast<int>(std::lround(key_.dpiX / MetresPerInch)));
-    canvas.setDotsPerMeterY(static_cast<int>(std::lround(key_.dpiY / MetresPerInch)));
+    SetLogicalDpi(canvas, key_.dpiX, key_.dpiY);
     canvas.fill(key_.background);
     {
         QPainter painter(&canvas);

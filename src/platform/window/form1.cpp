@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "platform/picture/window_look.h"
+#include "platform/text/text_units.h"
 #include "platform/window/window_commands.h"
 
 // The resources live in a static library, whose registration the linker would
@@ -27,10 +28,6 @@ static void InitResources() {
 
 namespace kurvix {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The plot area's place and size until the first layout, in twips.
 constexpr float PictureStartLeft = 1200.0f;
