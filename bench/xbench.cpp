@@ -209,9 +209,10 @@ private:
         session_.Focus(window);
         Away(process);
         if (drive) {
-            // Once at the start size, so that what follows is not the first plot ever.
-            session_.Key("F5");
-            session_.WaitIdle(process, Quiet);
+            // The first plot ever, at the start size: its own row. What follows is
+            // then not the first plot ever.
+            figures.firstPlotAfterStartMs =
+                Measure(process, [&] { session_.Key("F5"); }, &figures.firstPlotAfterStartServerMs);
         }
         for (const int plotWidth : options_.widths) {
             const Geometry g = GeometryFor(plotWidth);

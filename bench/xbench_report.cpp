@@ -140,8 +140,24 @@ void PrintReport(const Report& report) {
     const auto startup = [&report](Program p) {
         return OverRounds(report, p, [](const RoundFigures& r) { return r.startupMs; });
     };
-    std::printf("\nStart-up to the first frame, Kurvix ÷ bare Qt window (≤ 1.1): %s\n\n",
+    std::printf("\nStart-up to the first frame, Kurvix ÷ bare Qt window (≤ 1.1): %s\n",
                 Judged(startup(Program::Kurvix) / startup(Program::Bare), 1.1, false).c_str());
+    const auto firstAfterStart = [&report](Program p) {
+        return OverRounds(report, p, [](const RoundFigures& r) { return r.firstPlotAfterStartMs; });
+    };
+    const auto firstAfterStartServer = [&report](Program p) {
+        return OverRounds(report, p,
+                          [](const RoundFigures& r) { return r.firstPlotAfterStartServerMs; });
+    };
+    std::printf(
+        "First \"Plotta\" after start at the start size, Kurvix ÷ plain Qt (≤ 1.0): %s "
+        "(%s ms against %s ms; the X server meanwhile %s ms and %s ms)\n\n",
+        Judged(firstAfterStart(Program::Kurvix) / firstAfterStart(Program::Plain), 1.0, false)
+            .c_str(),
+        Fixed(firstAfterStart(Program::Kurvix), 2).c_str(),
+        Fixed(firstAfterStart(Program::Plain), 2).c_str(),
+        Fixed(firstAfterStartServer(Program::Kurvix), 2).c_str(),
+        Fixed(firstAfterStartServer(Program::Plain), 2).c_str());
 
     std::printf(
         "| Plot width | Program | resize | first \"Plotta\" (X server meanwhile) | "

@@ -23,6 +23,9 @@ struct WidthFigures {
 
 struct RoundFigures {
     double startupMs = 0.0;  // from exec until the first frame is done
+    // The first "Plotta" after start, at the start size: what every user feels.
+    double firstPlotAfterStartMs = 0.0;
+    double firstPlotAfterStartServerMs = 0.0;
     std::map<int, WidthFigures> widths;
     // The process's whole CPU time at the end, from its CPU clock and from
     // /proc/PID/stat's utime + stime.
