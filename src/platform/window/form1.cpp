@@ -12,7 +12,9 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QShowEvent>
 #include <QString>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -177,6 +179,25 @@ void Form1::changeEvent(QEvent* event) {
     if (deactivated || minimised) {
         PointerLost();
     }
+}
+
+// The first busy pointer costs the first "Plotta" several milliseconds: the
+// platform looks the cursor up in the desktop's cursor themes, or has the X
+// server open its cursor font, and keeps it from then on. Made once the window is
+// shown, on a native window that is never shown, it is ready when "Plotta" wants
+// it and nothing on the screen changes.
+void Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!busyPointerPrepared_) {
+        busyPointerPrepared_ = true;
+        QMetaObject::invokeMethod(this, &Form1::PrepareBusyPointer, Qt::QueuedConnection);
+    }
+}
+
+void Form1::PrepareBusyPointer() {
+    QWindow stand(windowHandle() != nullptr ? windowHandle()->screen() : nullptr);
+    stand.create();
+    stand.setCursor(QCursor(Qt::WaitCursor));
 }
 
 void Form1::hideEvent(QHideEvent* event) {

@@ -98,12 +98,15 @@ protected:
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     static constexpr std::size_t MenuItemCount = 6;
 
     // A drag ends when the window can no longer see its release.
     void PointerLost();
+    // Makes the busy pointer's cursor ahead of the first "Plotta".
+    void PrepareBusyPointer();
     // After a move to another screen: the picture again at the screen's resolution.
     void FollowScreen();
 
@@ -134,6 +137,7 @@ private:
     std::string caption_;
     // Whether the busy pointer is ours to take back.
     bool overrideCursorSet_ = false;
+    bool busyPointerPrepared_ = false;
     bool loaded_ = false;
     double pixelRatio_ = 1.0;
     // A move to another screen in progress: whether the window showed a plot
