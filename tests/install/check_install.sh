@@ -68,7 +68,8 @@ desktop)
     status=$?
     [ -n "$report" ] && echo "$report"
     [ "$status" = 0 ] || fail "desktop-file-validate failed"
-    if grep -Eq ': (error|warning): ' <<<"$report"; then
+    # Hints too: one names a launcher that would appear twice in a menu.
+    if grep -Eq ': (error|warning|hint): ' <<<"$report"; then
         fail "desktop-file-validate reported problems"
     fi
     [ "$(desktop_value Type)" = Application ] || fail "Type is not Application"
