@@ -59,11 +59,6 @@ private:
     WindowSizes sizes_;
 };
 
-QSize DeviceSize(const QSize& logical, double ratio) {
-    return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
-                 static_cast<int>(std::lround(logical.height() * ratio)));
-}
-
 // Copies the layer into the picture with its top-left corner at `at` (device
 // pixels), cut to the picture; row by row, with no painter and no threads.
 void CopyLayer(const QImage& layer, QImage& picture, QPoint at) {

@@ -6,11 +6,6 @@
 namespace kurvix {
 namespace {
 
-QSize DeviceSize(const QSize& logical, double ratio) {
-    return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
-                 static_cast<int>(std::lround(logical.height() * ratio)));
-}
-
 // Plot coordinates arrive as 32-bit floats, so a position meant to lie exactly on
 // a pixel boundary (a mouse position mapped back, a grid line at a whole pixel)
 // can come back a few 1e-4 px short of it, in the pixel before. Such a position is
@@ -23,6 +18,11 @@ double SnapToBoundary(double px) {
 }
 
 }  // namespace
+
+QSize DeviceSize(const QSize& logical, double ratio) {
+    return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
+                 static_cast<int>(std::lround(logical.height() * ratio)));
+}
 
 PlotAreaSurface::PlotAreaSurface() {
     UpdatePen();

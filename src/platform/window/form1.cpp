@@ -307,20 +307,21 @@ std::string Form1::Caption() const {
     return caption_;
 }
 
+// In twips, as every picture of the window reads them (SizesOf).
 float Form1::Width() const {
-    return static_cast<float>(frameGeometry().width() * canvas_->TwipsPerPixelX());
+    return SizesOf(Geometry()).width;
 }
 
 float Form1::Height() const {
-    return static_cast<float>(frameGeometry().height() * canvas_->TwipsPerPixelY());
+    return SizesOf(Geometry()).height;
 }
 
 float Form1::ScaleWidth() const {
-    return static_cast<float>(canvas_->width() * canvas_->TwipsPerPixelX());
+    return SizesOf(Geometry()).scaleWidth;
 }
 
 float Form1::ScaleHeight() const {
-    return static_cast<float>(canvas_->height() * canvas_->TwipsPerPixelY());
+    return SizesOf(Geometry()).scaleHeight;
 }
 
 std::string Form1::MenuCaption(MenuItem item) const {

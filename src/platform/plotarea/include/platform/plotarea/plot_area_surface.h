@@ -13,6 +13,9 @@
 
 namespace kurvix {
 
+// A size in logical pixels as device pixels at the ratio, rounded.
+QSize DeviceSize(const QSize& logical, double ratio);
+
 // The plot area as the drawing routines see it: its coordinates, its place in the
 // window, the pen, the current point and the choice of layer, drawn into a
 // LayerPair. What it needs of the widget it is part of (where it stands, what to
