@@ -49,6 +49,7 @@ server_pid=""
 cleanup() {
     [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
     x_server_stop
+    compositor_stop
     rm -rf "$runtime_dir"
 }
 trap cleanup EXIT
@@ -272,36 +273,41 @@ show_window() {
     echo "ok: window $window shown and closed with status 0"
 }
 
-# Kurvix on a compositor of its own: Qt's Wayland plugin, logged by libwayland,
-# makes a toplevel named "Kurvixx" and attaches a buffer to its surface.
+# Kurvix on a compositor of its own: the compositor shows its window, the teal
+# window surface around the white plot area, read back from what it shows.
+count_colour() {
+    convert "$1" -format %c histogram:info:- 2>/dev/null |
+        awk -v colour="$2" 'index($0, colour) { gsub(":", "", $1); print $1; found = 1 }
+                            END { if (!found) print 0 }'
+}
+
 wayland_window() {
-    local socket=wayland-kurvix-test
-    weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
-        >"$runtime_dir/weston.log" 2>&1 &
-    server_pid=$!
-    for ((tenth = 0; tenth < limit * 10; ++tenth)); do
-        [ -S "$runtime_dir/$socket" ] && break
-        kill -0 "$server_pid" 2>/dev/null || fail "weston did not start: $(cat "$runtime_dir/weston.log")"
-        sleep 0.1
-    done
-    local log=$runtime_dir/wayland-protocol.log
-    env -u DISPLAY WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client "$kurvix" >/dev/null 2>"$log" &
+    compositor_start "$runtime_dir" || fail "$x_server_problem"
+    env -u DISPLAY WAYLAND_DISPLAY="$compositor_socket" "$kurvix" >/dev/null 2>"$runtime_dir/kurvix.log" &
     pid=$!
-    for ((tenth = 0; tenth < limit * 10; ++tenth)); do
+    local shot=$runtime_dir/shown.png teal white
+    for ((tenth = 0; tenth < limit * 4; ++tenth)); do
         kill -0 "$pid" 2>/dev/null || {
             wait "$pid"
-            fail "kurvix ended with status $? on a working compositor: $(grep -v '^\[' "$log")"
+            fail "kurvix ended with status $? on a working compositor: $(cat "$runtime_dir/kurvix.log")"
         }
-        if grep -q 'set_title("Kurvixx")' "$log" && grep -Eq 'wl_surface[@#][0-9]+\.attach\(wl_buffer' "$log"; then
-            kill "$pid"
-            wait "$pid" 2>/dev/null
-            echo "ok: the window opened on the Wayland compositor"
-            return
+        if compositor_shot "$shot"; then
+            # The start size's client area: 564 x 341, of which the plot area
+            # takes 451 x 256; a little less either way for the frame's borders.
+            teal=$(count_colour "$shot" "#008080")
+            white=$(count_colour "$shot" "#FFFFFF")
+            if ((teal > 60000 && white > 100000)); then
+                kill "$pid"
+                wait "$pid" 2>/dev/null
+                compositor_stop
+                echo "ok: the compositor shows the window ($teal teal and $white white pixels)"
+                return
+            fi
         fi
-        sleep 0.1
+        sleep 0.25
     done
     kill -9 "$pid" 2>/dev/null
-    fail "no window named Kurvixx with a picture on the compositor within ${limit}s"
+    fail "the compositor showed no Kurvix window within ${limit}s (last: $teal teal, $white white pixels)"
 }
 
 case $mode in
