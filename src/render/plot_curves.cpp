@@ -29,10 +29,15 @@ int ClampedSampleCount(const PlotState& state, int set) {
     return std::clamp<int>(state.SampleCount[static_cast<std::size_t>(set)], 0, MaxSamples);
 }
 
-void PlotSamples(PlotSurface& picture, const SampleSet& samples, int count) {
+void PlotSamples(PlotSurface& picture, const SampleSet& samples, int count,
+                 const ViewFrame& frame) {
     for (int i = 1; i <= count; ++i) {
         const SamplePoint& point = samples[static_cast<std::size_t>(i)];
-        picture.PSet(static_cast<float>(point.x), static_cast<float>(point.y));
+        float fx = 0.0f;
+        float fy = 0.0f;
+        if (ToSurfacePoint(point.x - frame.originX, point.y - frame.originY, fx, fy)) {
+            picture.PSet(fx, fy);
+        }
     }
 }
 
@@ -40,16 +45,17 @@ void PlotSamples(PlotSurface& picture, const SampleSet& samples, int count) {
 // those steps. A point that cannot be drawn lifts the pen: no segment goes into or
 // out of it, and the line starts again at the next drawable point.
 void PlotCurve(PlotSurface& picture, std::span<const double> values, double xMin, double dx,
-               int segments) {
+               int segments, const ViewFrame& frame) {
     float fx = 0.0f;
     float fy = 0.0f;
-    bool penDown = ToSurfacePoint(xMin, values[0], fx, fy);
+    bool penDown = ToSurfacePoint(xMin - frame.originX, values[0] - frame.originY, fx, fy);
     if (penDown) {
         picture.SetCurrentPoint(fx, fy);
     }
     for (int i = 1; i <= segments; ++i) {
         const double x = xMin + dx * static_cast<double>(i);
-        if (!ToSurfacePoint(x, values[static_cast<std::size_t>(i)], fx, fy)) {
+        if (!ToSurfacePoint(x - frame.originX, values[static_cast<std::size_t>(i)] - frame.originY,
+                            fx, fy)) {
             penDown = false;
         } else if (penDown) {
             picture.LineTo(fx, fy);
@@ -73,10 +79,10 @@ void PlotCurves(PlotContext& context, double xMin, double xMax, Count stepCount)
 
     picture.SetForeColor(state.CurveColor[1]);
     picture.SetDrawWidth(4);
-    PlotSamples(picture, state.Samples1, ClampedSampleCount(state, 1));
+    PlotSamples(picture, state.Samples1, ClampedSampleCount(state, 1), context.frame);
 
     picture.SetForeColor(state.CurveColor[2]);
-    PlotSamples(picture, state.Samples2, ClampedSampleCount(state, 2));
+    PlotSamples(picture, state.Samples2, ClampedSampleCount(state, 2), context.frame);
 
     const double dx = (xMax - xMin) / static_cast<double>(stepCount);
     picture.SetDrawWidth(1);
@@ -88,7 +94,8 @@ void PlotCurves(PlotContext& context, double xMin, double xMax, Count stepCount)
         }
         picture.SetForeColor(state.CurveColor[static_cast<std::size_t>(curve)]);
         const int segments = curve == 1 ? stepCount : stepCount - 1;
-        PlotCurve(picture, context.curves.Values(curve, xMin, xMax, stepCount), xMin, dx, segments);
+        PlotCurve(picture, context.curves.Values(curve, xMin, xMax, stepCount), xMin, dx, segments,
+                  context.frame);
     }
 }
 

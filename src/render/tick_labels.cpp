@@ -9,6 +9,21 @@ namespace {
 
 constexpr const char* LabelPattern = "0.00";
 
+// "0.00" for the default view; a zoomed one has as many decimals as it needs.
+std::string PatternOf(const ViewFrame& frame) {
+    return frame.labelDecimals == 2
+               ? std::string(LabelPattern)
+               : "0." + std::string(static_cast<std::size_t>(frame.labelDecimals), '0');
+}
+
+// Label i of n intervals along an edge starting at `start` with extent `extent`
+// (the surface's own 32-bit values): in a zoomed view, the frame's origin plus the
+// position, worked out in 64 bits.
+double FramedValue(double origin, float start, float extent, int intervals, int i) {
+    return origin + static_cast<double>(start) +
+           static_cast<double>(extent) / static_cast<double>(intervals) * i;
+}
+
 void DrawXLabels(PlotContext& context) {
     const PlotState& state = context.state;
     const PlotSurface& picture = context.picture;
@@ -23,9 +38,14 @@ void DrawXLabels(PlotContext& context) {
                          static_cast<double>(picture.Height()) +
                          static_cast<double>(form.TextHeight("0")) * 0.5;
 
+    const ViewFrame& frame = context.frame;
+    const std::string pattern = PatternOf(frame);
     for (int i = 0; i <= intervals; ++i) {
         const float value = start + step * static_cast<float>(i);
-        const std::string text = form.Format(static_cast<double>(value), LabelPattern);
+        const double shown =
+            frame.IsPlain() ? static_cast<double>(value)
+                            : FramedValue(frame.originX, start, picture.ScaleWidth(), intervals, i);
+        const std::string text = form.Format(shown, pattern);
         const double width = static_cast<double>(form.TextWidth(text));
         form.SetCurrentX(static_cast<float>(left + positionStep * i - width * 0.5));
         form.SetCurrentY(static_cast<float>(below));
@@ -36,6 +56,12 @@ void DrawXLabels(PlotContext& context) {
 // The text of y label j, counted from the top edge, for the current scale.
 std::string YLabelText(const PlotContext& context, int intervals, int j) {
     const PlotSurface& picture = context.picture;
+    const ViewFrame& frame = context.frame;
+    if (!frame.IsPlain()) {
+        return context.form.Format(
+            FramedValue(frame.originY, picture.ScaleTop(), picture.ScaleHeight(), intervals, j),
+            PatternOf(frame));
+    }
     const float step = picture.ScaleHeight() / static_cast<float>(intervals);
     const float value = picture.ScaleTop() + step * static_cast<float>(j);
     return context.form.Format(static_cast<double>(value), LabelPattern);

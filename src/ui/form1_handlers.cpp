@@ -1,5 +1,8 @@
 #include "ui/form1_handlers.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/startup.h"
 #include "render/grid.h"
 #include "ui/crosshair.h"
@@ -54,7 +57,7 @@ void Form1Handlers::PlotCommand() {
     const Count stepCount = BeginPlot(context_.picture);
     form.SetMousePointer(MousePointer::Hourglass);
     plotted_ = true;
-    scale_ = DrawPlot(context_, stepCount, GridIsOn());
+    scale_ = DrawPlot(context_, stepCount, GridIsOn(), view_);
     form.SetMousePointer(MousePointer::Arrow);
 }
 
@@ -76,7 +79,7 @@ void Form1Handlers::EndProgram() {
 }
 
 PictureScene Form1Handlers::Scene() const {
-    return PictureScene{context_.state, plotted_, GridIsOn(), scale_};
+    return PictureScene{context_.state, plotted_, GridIsOn(), scale_, view_};
 }
 
 bool Form1Handlers::GridIsOn() const {
@@ -119,7 +122,7 @@ void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t /*shift*/
     state.CrossX = NoCross;
     state.CrossY = NoCross;
     picture.SetForeColor(state.CrosshairColor);
-    form_.SetCaption(CoordinateCaption(form_, x, y));
+    form_.SetCaption(Readout(x, y));
 }
 
 void Form1Handlers::PictureMouseMove(std::int16_t buttons, std::int16_t /*shift*/, float x,
@@ -147,7 +150,7 @@ void Form1Handlers::PictureMouseMove(std::int16_t buttons, std::int16_t /*shift*
     state.CrossY = y;
     state.CrossX = x;
     crosshairShown_ = true;
-    form_.SetCaption(CoordinateCaption(form_, x, y));
+    form_.SetCaption(Readout(x, y));
 }
 
 void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, float /*x*/,
@@ -177,6 +180,110 @@ void Form1Handlers::FrameChanged() {
 
 void Form1Handlers::PointerLost() {
     EndDrag();
+}
+
+std::string Form1Handlers::Readout(float x, float y) {
+    if (!view_ || scale_.kind != PlotAreaScale::Kind::View) {
+        return CoordinateCaption(form_, x, y);
+    }
+    const PlotSurface& picture = context_.picture;
+    const int columns = scale_.stepCount;
+    const float width = picture.Width();
+    const int rows = width > 0.0f ? static_cast<int>(static_cast<double>(picture.Height()) /
+                                                     static_cast<double>(width) * columns)
+                                  : columns;
+    return CoordinateCaption(form_, x, y, context_.frame,
+                             ReadoutDecimals(scale_.view, columns, rows));
+}
+
+// --- Exploring the curves -------------------------------------------------------
+
+bool Form1Handlers::CanExplore() const {
+    return plotted_ && !pressed_ && scale_.stepCount >= 1 &&
+           (scale_.kind == PlotAreaScale::Kind::Curves || scale_.kind == PlotAreaScale::Kind::View);
+}
+
+PlotView Form1Handlers::CurrentView() {
+    return view_ ? *view_ : DefaultView(context_.state, curves_, scale_.stepCount);
+}
+
+void Form1Handlers::ShowView(const std::optional<PlotView>& next) {
+    history_.Leave(view_);
+    view_ = next;
+    DrawView();
+}
+
+// A new drawing of the view's range, not the old picture scaled.
+void Form1Handlers::DrawView() {
+    FormResize();
+    PlotCommand();
+}
+
+void Form1Handlers::PictureWheel(double notches, std::int16_t shift, float x, float y) {
+    if (!CanExplore() || !std::isfinite(notches) || notches == 0.0) {
+        return;
+    }
+    // A notch zooms in by a quarter; a touchpad's small steps by their share of it.
+    const double factor = std::pow(0.8, std::clamp(notches, -10.0, 10.0));
+    const bool xOnly = (shift & ShiftKey::Ctrl) != 0;
+    const bool yOnly = (shift & ShiftKey::Shift) != 0 && !xOnly;
+    const PlotView current = CurrentView();
+    const PlotView home = DefaultView(context_.state, curves_, scale_.stepCount);
+    const double ax = context_.frame.originX + static_cast<double>(x);
+    const double ay = context_.frame.originY + static_cast<double>(y);
+    if (const std::optional<PlotView> next =
+            Zoomed(current, home, ax, ay, yOnly ? 1.0 : factor, xOnly ? 1.0 : factor)) {
+        ShowView(*next);
+    }
+}
+
+void Form1Handlers::ZoomAroundCentre(double factor) {
+    if (!CanExplore()) {
+        return;
+    }
+    const PlotView current = CurrentView();
+    const PlotView home = DefaultView(context_.state, curves_, scale_.stepCount);
+    if (const std::optional<PlotView> next =
+            Zoomed(current, home, current.x0 + current.Width() / 2.0,
+                   current.y0 + current.Height() / 2.0, factor, factor)) {
+        ShowView(*next);
+    }
+}
+
+void Form1Handlers::Pan(double fractionX, double fractionY) {
+    if (!CanExplore()) {
+        return;
+    }
+    if (const std::optional<PlotView> next = Panned(CurrentView(), fractionX, fractionY)) {
+        ShowView(*next);
+    }
+}
+
+void Form1Handlers::GoHome() {
+    if (!CanExplore() || !view_) {
+        return;
+    }
+    ShowView(std::nullopt);
+}
+
+void Form1Handlers::GoBack() {
+    if (!CanExplore()) {
+        return;
+    }
+    if (const auto previous = history_.Back(view_)) {
+        view_ = *previous;
+        DrawView();
+    }
+}
+
+void Form1Handlers::GoForward() {
+    if (!CanExplore()) {
+        return;
+    }
+    if (const auto next = history_.Forward(view_)) {
+        view_ = *next;
+        DrawView();
+    }
 }
 
 void Form1Handlers::EndDrag() {

@@ -46,9 +46,34 @@ Count BeginPlot(PlotSurface& picture) {
     return StepCountFor(picture.ScaleWidth());
 }
 
-PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn) {
+PlotView DefaultView(const PlotState& state, CurveTable& curves, Count stepCount) {
+    const YRange range = FindYRange(state, curves, state.XMin, state.XMax, stepCount);
+    return PlotView{state.XMin, state.XMax, range.bottom, range.top};
+}
+
+void ScaleToView(PlotSurface& picture, const PlotView& view, const ViewFrame& frame) {
+    picture.Scale(view.x0 - frame.originX, view.y1 - frame.originY, view.x1 - frame.originX,
+                  view.y0 - frame.originY);
+}
+
+PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
+                       const std::optional<PlotView>& view) {
     PlotState& state = context.state;
     PlotSurface& picture = context.picture;
+    context.frame = ViewFrame{};
+    if (view && stepCount >= 1) {
+        // A view of the user's: its own range, measured from its centre.
+        context.frame = FrameOf(*view, state.XDivisions - 1, state.YDivisions - 1);
+        ScaleToView(picture, *view, context.frame);
+        const bool drawable = picture.ScaleHeight() != 0.0f;
+        PlotCurves(context, view->x0, view->x1, stepCount);
+        DrawTickLabels(context);
+        DrawTitles(context);
+        if (drawable && gridOn) {
+            DrawGrid(context);
+        }
+        return PlotAreaScale{PlotAreaScale::Kind::View, stepCount, *view};
+    }
     // Without a pixel row there is nothing to draw into, but the columns still
     // give the scale its x steps and the labels their values. Without a column
     // there are no x steps, hence no scale to label; the titles need none.
@@ -67,8 +92,8 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn) {
     if (drawable && gridOn) {
         DrawGrid(context);
     }
-    return scaled ? PlotAreaScale{PlotAreaScale::Kind::Curves, stepCount}
-                  : PlotAreaScale{PlotAreaScale::Kind::Pixels, 0};
+    return scaled ? PlotAreaScale{PlotAreaScale::Kind::Curves, stepCount, {}}
+                  : PlotAreaScale{PlotAreaScale::Kind::Pixels, 0, {}};
 }
 
 void DrawScene(const PictureScene& scene, PlotSurface& picture, WindowText& form) {
@@ -79,7 +104,7 @@ void DrawScene(const PictureScene& scene, PlotSurface& picture, WindowText& form
     LayoutForm(context);
     if (scene.plotted) {
         const Count stepCount = BeginPlot(picture);
-        DrawPlot(context, stepCount, scene.gridOn);
+        DrawPlot(context, stepCount, scene.gridOn, scene.view);
         return;
     }
     // The coordinates the last plot left, which a grid without a graph follows.
@@ -92,6 +117,11 @@ void DrawScene(const PictureScene& scene, PlotSurface& picture, WindowText& form
         case PlotAreaScale::Kind::Curves:
             picture.SetScaleModePixels();
             ScaleToCurves(state, curves, picture, state.XMin, state.XMax, scene.scale.stepCount);
+            break;
+        case PlotAreaScale::Kind::View:
+            picture.SetScaleModePixels();
+            context.frame = FrameOf(scene.scale.view, state.XDivisions - 1, state.YDivisions - 1);
+            ScaleToView(picture, scene.scale.view, context.frame);
             break;
     }
     if (scene.gridOn) {

@@ -147,7 +147,15 @@ void TestWindowCommands::CommandsAreOnKeysAndTheContextMenuNotTheMenuBar() {
         {Command::Print, "Print\u2026", QKeySequence::keyBindings(QKeySequence::Print)},
     };
     const QList<QAction*> onMenu = Commands().ContextMenu().actions();
-    QCOMPARE(onMenu.size(), 4);
+    // The four commands, then, after a separator, the view's.
+    QCOMPARE(onMenu.size(), 4 + 1 + 4);
+    QVERIFY(onMenu[4]->isSeparator());
+    QStringList view;
+    for (qsizetype i = 5; i < onMenu.size(); ++i) {
+        view << onMenu[i]->text();
+        QVERIFY(!window_->Form().menuBar()->actions().contains(onMenu[i]));
+    }
+    QCOMPARE(view, (QStringList{"Zoom out", "Back", "Forward", "Home"}));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         QAction& action = Commands().Action(expected[i].command);
         QCOMPARE(action.text(), QString::fromUtf8(expected[i].text));

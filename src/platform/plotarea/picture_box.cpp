@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstdint>
@@ -198,6 +199,19 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
         const QPointF at = event->position();
         EventSink()->PictureMouseUp(button, ShiftCode(event->modifiers()), PointerX(at.x()),
                                     PointerY(at.y()));
+    }
+    event->accept();
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    // A mouse wheel's click is 120; a touchpad sends small steps of the same scale.
+    const double notches = event->angleDelta().y() / 120.0;
+    if (EventSink() != nullptr && notches != 0.0) {
+        const UpdateBatch batch(*this);
+        SyncSize();
+        const QPointF at = event->position();
+        EventSink()->PictureWheel(notches, ShiftCode(event->modifiers()), PointerX(at.x()),
+                                  PointerY(at.y()));
     }
     event->accept();
 }

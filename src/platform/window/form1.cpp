@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QShowEvent>
@@ -102,6 +103,7 @@ Form1::Form1(QWidget* parent)
     loaded_ = true;
     pixelRatio_ = devicePixelRatioF();
     commands_ = std::make_unique<WindowCommands>(*this);
+    CreateViewActions();
 }
 
 Form1::~Form1() {
@@ -231,6 +233,97 @@ void Form1::CreateMenu() {
     exit.setShortcuts(QuitKeys());
     exit.setStatusTip(QStringLiteral("End Kurvix"));
     exit.setWhatsThis(QStringLiteral("Closes the window and ends the program."));
+}
+
+QAction* Form1::AddViewAction(const QString& text, const char* name, QList<QKeySequence> keys,
+                              void (Form1::*run)()) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, run] {
+        const PictureBox::UpdateBatch batch(*picture_);
+        (this->*run)();
+    });
+    return action;
+}
+
+void Form1::CreateViewActions() {
+    AddViewAction(QStringLiteral("Zoom in"), "ZoomIn",
+                  {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
+                   QKeySequence(QKeySequence::ZoomIn)},
+                  &Form1::ZoomIn);
+    zoomOut_ = AddViewAction(QStringLiteral("Zoom out"), "ZoomOut",
+                             {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)},
+                             &Form1::ZoomOut);
+    back_ = AddViewAction(QStringLiteral("Back"), "ViewBack",
+                          {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)},
+                          &Form1::GoBack);
+    forward_ = AddViewAction(QStringLiteral("Forward"), "ViewForward",
+                             {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)},
+                             &Form1::GoForward);
+    home_ = AddViewAction(QStringLiteral("Home"), "ViewHome", {QKeySequence(Qt::Key_Home)},
+                          &Form1::GoHome);
+    AddViewAction(QStringLiteral("Pan left"), "PanLeft", {QKeySequence(Qt::Key_Left)},
+                  &Form1::PanLeft);
+    AddViewAction(QStringLiteral("Pan right"), "PanRight", {QKeySequence(Qt::Key_Right)},
+                  &Form1::PanRight);
+    AddViewAction(QStringLiteral("Pan up"), "PanUp", {QKeySequence(Qt::Key_Up)}, &Form1::PanUp);
+    AddViewAction(QStringLiteral("Pan down"), "PanDown", {QKeySequence(Qt::Key_Down)},
+                  &Form1::PanDown);
+
+    QMenu& menu = commands_->ContextMenu();
+    menu.addSeparator();
+    for (QAction* action : {zoomOut_, back_, forward_, home_}) {
+        menu.addAction(action);
+    }
+    // Greyed where they would do nothing.
+    connect(&menu, &QMenu::aboutToShow, this, [this] {
+        const bool explorable = handlers_.CanExplore();
+        zoomOut_->setEnabled(explorable);
+        back_->setEnabled(explorable && handlers_.CanGoBack());
+        forward_->setEnabled(explorable && handlers_.CanGoForward());
+        home_->setEnabled(explorable && !handlers_.AtHome());
+    });
+}
+
+// A key zooms by a quarter, and pans by a tenth of the view.
+void Form1::ZoomIn() {
+    handlers_.ZoomAroundCentre(0.8);
+}
+
+void Form1::ZoomOut() {
+    handlers_.ZoomAroundCentre(1.25);
+}
+
+void Form1::PanLeft() {
+    handlers_.Pan(-0.1, 0.0);
+}
+
+void Form1::PanRight() {
+    handlers_.Pan(0.1, 0.0);
+}
+
+void Form1::PanUp() {
+    handlers_.Pan(0.0, 0.1);
+}
+
+void Form1::PanDown() {
+    handlers_.Pan(0.0, -0.1);
+}
+
+void Form1::GoHome() {
+    handlers_.GoHome();
+}
+
+void Form1::GoBack() {
+    handlers_.GoBack();
+}
+
+void Form1::GoForward() {
+    handlers_.GoForward();
 }
 
 void Form1::AddMenuItem(MenuItem item, const char* objectName, std::string_view caption) {

@@ -37,6 +37,11 @@ public:
     virtual void PictureMouseDown(std::int16_t button, std::int16_t shift, float x, float y) = 0;
     virtual void PictureMouseMove(std::int16_t buttons, std::int16_t shift, float x, float y) = 0;
     virtual void PictureMouseUp(std::int16_t button, std::int16_t shift, float x, float y) = 0;
+    // The wheel turned by `notches` (whole ones for a mouse wheel's clicks,
+    // fractions for a touchpad's small steps; positive away from the user) with the
+    // pointer at (x, y). Nothing by default.
+    virtual void PictureWheel(double /*notches*/, std::int16_t /*shift*/, float /*x*/,
+                              float /*y*/) {}
 
 protected:
     ~PlotAreaEvents() = default;

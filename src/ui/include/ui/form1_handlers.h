@@ -38,11 +38,28 @@ public:
     void PictureMouseDown(std::int16_t button, std::int16_t shift, float x, float y) override;
     void PictureMouseMove(std::int16_t buttons, std::int16_t shift, float x, float y) override;
     void PictureMouseUp(std::int16_t button, std::int16_t shift, float x, float y) override;
+    void PictureWheel(double notches, std::int16_t shift, float x, float y) override;
 
     // The menu commands.
     void PlotCommand();
     void GridToggle();
     void EndProgram();
+
+    // Exploring the curves: each changes the view and draws it afresh, when a plot
+    // is shown and no drag is in progress; past the zoom limits nothing happens.
+    // A factor below 1 zooms in; the pan goes by fractions of the view.
+    void ZoomAroundCentre(double factor);
+    void Pan(double fractionX, double fractionY);
+    void GoHome();
+    void GoBack();
+    void GoForward();
+    bool CanExplore() const;
+    bool AtHome() const { return !view_.has_value(); }
+    bool CanGoBack() const { return history_.CanGoBack(); }
+    bool CanGoForward() const { return history_.CanGoForward(); }
+    // The view drawn now (the default view resolved); meaningful while CanExplore().
+    PlotView CurrentView();
+    const std::optional<PlotView>& View() const { return view_; }
 
     // The grid is on exactly when the grid item's caption reads "Grid Off".
     bool GridIsOn() const;
@@ -63,6 +80,11 @@ private:
     // Erases the crosshair and hands the plot area back to its persistent layer
     // with a copying pen, as a release does.
     void EndCrosshair();
+    // Makes `next` the view, remembering the one left, and draws it.
+    void ShowView(const std::optional<PlotView>& next);
+    void DrawView();
+    // The caption for a pointer at (x, y) in the plot area's coordinates.
+    std::string Readout(float x, float y);
 
     // The curve values of the last plot's steps, kept with the window's plot state.
     CurveTable curves_;
@@ -74,6 +96,9 @@ private:
     bool plotted_ = false;
     // The coordinates the last "Plotta" gave the plot area.
     PlotAreaScale scale_;
+    // The view "Plotta" draws; nothing: the default view.
+    std::optional<PlotView> view_;
+    ViewHistory history_;
     // A left press in the plot area that has not been released yet.
     bool pressed_ = false;
     // A crosshair is on the screen at (CrossX, CrossY); a repaint or a layout
@@ -87,7 +112,10 @@ void LayoutForm(PlotContext& context);
 // The window font's size from the window's outer width.
 void SizeWindowFont(WindowText& form);
 
-// "X: <x>  Y: <y>" with the readout pattern.
-std::string CoordinateCaption(const WindowText& form, float x, float y);
+// "X: <x>  Y: <y>" with the readout pattern, "0.#######" in the default view; in a
+// zoomed one the frame's origin plus the position, with `decimals` optional
+// decimals.
+std::string CoordinateCaption(const WindowText& form, float x, float y, const ViewFrame& frame = {},
+                              int decimals = 7);
 
 }  // namespace kurvix

@@ -4,6 +4,9 @@
 #include "render/plot_context.h"
 #include "render/plot_surface.h"
 #include "render/window_text.h"
+#include "ui/plot_view.h"
+
+#include <optional>
 
 namespace kurvix {
 
@@ -30,17 +33,26 @@ Count StepCountFor(float pixelWidth);
 // until the next one: the start's (twips), pixels (a plot without a column), or
 // the curves' scale at the plot's step count.
 struct PlotAreaScale {
-    enum class Kind { Start, Pixels, Curves };
+    enum class Kind { Start, Pixels, Curves, View };
     Kind kind = Kind::Start;
     Count stepCount = 0;
+    // Kind::View: the view drawn.
+    PlotView view;
 };
 
 // The first half of "Plotta": pixel coordinates, and the step count they give.
 Count BeginPlot(PlotSurface& picture);
 // The rest of "Plotta" after the busy pointer is up: scaling, curves and samples,
 // tick labels, titles and, when it is on, the grid. Returns the coordinates it
-// left the plot area with.
-PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn);
+// left the plot area with. With a view, that view is drawn instead of the default
+// (x from XMin to XMax, y from the curves), in the view's frame, which the context
+// keeps; without one the context's frame is the default's.
+PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
+                       const std::optional<PlotView>& view = std::nullopt);
+// The default view at this step count: x from XMin to XMax, y from the curves.
+PlotView DefaultView(const PlotState& state, CurveTable& curves, Count stepCount);
+// Gives the plot area the view's coordinates, relative to the frame's origin.
+void ScaleToView(PlotSurface& picture, const PlotView& view, const ViewFrame& frame);
 
 // Everything a picture of the window is made from: the plot state, whether
 // "Plotta" has drawn since the last layout, whether the grid is on, and the plot
@@ -50,6 +62,8 @@ struct PictureScene {
     bool plotted = false;
     bool gridOn = false;
     PlotAreaScale scale;
+    // The view "Plotta" draws; nothing: the default view.
+    std::optional<PlotView> view;
 };
 
 // Draws the scene on a fresh pair of surfaces, as the window shows it: the layout

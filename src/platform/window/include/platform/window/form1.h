@@ -117,6 +117,19 @@ private:
     };
 
     void CreateMenu();
+    // The keys that explore the curves, and their entries on the context menu.
+    void CreateViewActions();
+    QAction* AddViewAction(const QString& text, const char* name, QList<QKeySequence> keys,
+                           void (Form1::*run)());
+    void ZoomIn();
+    void ZoomOut();
+    void PanLeft();
+    void PanRight();
+    void PanUp();
+    void PanDown();
+    void GoHome();
+    void GoBack();
+    void GoForward();
     void AddMenuItem(MenuItem item, const char* objectName, std::string_view caption);
     void SizeClientArea(int width, int height);
     static std::size_t Index(MenuItem item) { return static_cast<std::size_t>(item); }
@@ -134,6 +147,10 @@ private:
     std::unique_ptr<WindowCommands> commands_;
 
     std::array<MenuEntry, MenuItemCount> menu_{};
+    QAction* zoomOut_ = nullptr;
+    QAction* back_ = nullptr;
+    QAction* forward_ = nullptr;
+    QAction* home_ = nullptr;
     std::string caption_;
     // Whether the busy pointer is ours to take back.
     bool overrideCursorSet_ = false;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "render/plot_context.h"
+
+namespace kurvix {
+
+// A range of the plot's coordinates to draw: x from x0 at the left edge to x1 at
+// the right, y from y0 at the bottom edge to y1 at the top.
+struct PlotView {
+    double x0 = 0.0;
+    double x1 = 0.0;
+    double y0 = 0.0;
+    double y1 = 0.0;
+
+    bool operator==(const PlotView&) const = default;
+    double Width() const { return x1 - x0; }
+    double Height() const { return y1 - y0; }
+};
+
+// How far a view may go, as a fraction of the default view's width and height:
+// in to a billionth, out to a million times.
+inline constexpr double NarrowestView = 1e-9;
+inline constexpr double WidestView = 1e6;
+
+// The view scaled by fx across and fy down (below 1 zooms in) about the point
+// (ax, ay), which stays where it is on the screen. Nothing when the result is past
+// the limits against `home`, the default view, or not a range of finite numbers.
+std::optional<PlotView> Zoomed(const PlotView& view, const PlotView& home, double ax, double ay,
+                               double fx, double fy);
+// The view moved by a fraction of its own width and height.
+std::optional<PlotView> Panned(const PlotView& view, double fractionX, double fractionY);
+
+// The frame a view is drawn in: measured from its centre, with as many label
+// decimals as neighbouring labels of `intervalsX` and `intervalsY` divisions need
+// to differ (at least the default's two).
+ViewFrame FrameOf(const PlotView& view, int intervalsX, int intervalsY);
+// The readout's decimals for a view over this many pixel columns and rows: as many
+// as neighbouring pixels need to read differently, and at least the default's 7.
+int ReadoutDecimals(const PlotView& view, int columns, int rows);
+
+// The views left behind, to go back to, and those gone back from, to go forward to.
+class ViewHistory {
+public:
+    // Moving on from `from` to a new view: nothing is ahead any longer.
+    void Leave(const std::optional<PlotView>& from);
+    // The view before `current`, which goes ahead; nothing when there is none.
+    std::optional<std::optional<PlotView>> Back(const std::optional<PlotView>& current);
+    std::optional<std::optional<PlotView>> Forward(const std::optional<PlotView>& current);
+    bool CanGoBack() const { return !back_.empty(); }
+    bool CanGoForward() const { return !forward_.empty(); }
+
+private:
+    // A view left behind; nothing stands for the default view.
+    std::vector<std::optional<PlotView>> back_;
+    std::vector<std::optional<PlotView>> forward_;
+};
+
+}  // namespace kurvix

@@ -1,0 +1,106 @@
+#include "ui/plot_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kurvix {
+
+namespace {
+
+// Past this many views the oldest is dropped: a wheel storm must not grow the
+// history without end.
+constexpr std::size_t MaxHistory = 256;
+
+bool Finite(const PlotView& view) {
+    return std::isfinite(view.x0) && std::isfinite(view.x1) && std::isfinite(view.y0) &&
+           std::isfinite(view.y1);
+}
+
+bool WithinLimits(double extent, double homeExtent) {
+    const double ratio = extent / homeExtent;
+    return std::isfinite(ratio) && ratio >= NarrowestView * (1.0 - 1e-9) &&
+           ratio <= WidestView * (1.0 + 1e-9);
+}
+
+// Decimals that tell apart two values `step` apart.
+int DecimalsFor(double step) {
+    if (!(step > 0.0) || !std::isfinite(step)) {
+        return 0;
+    }
+    return std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+}
+
+}  // namespace
+
+std::optional<PlotView> Zoomed(const PlotView& view, const PlotView& home, double ax, double ay,
+                               double fx, double fy) {
+    PlotView zoomed;
+    zoomed.x0 = ax + (view.x0 - ax) * fx;
+    zoomed.x1 = ax + (view.x1 - ax) * fx;
+    zoomed.y0 = ay + (view.y0 - ay) * fy;
+    zoomed.y1 = ay + (view.y1 - ay) * fy;
+    if (!Finite(zoomed) || !(zoomed.Width() > 0.0) || !(zoomed.Height() > 0.0) ||
+        !WithinLimits(zoomed.Width(), home.Width()) ||
+        !WithinLimits(zoomed.Height(), home.Height())) {
+        return std::nullopt;
+    }
+    return zoomed;
+}
+
+std::optional<PlotView> Panned(const PlotView& view, double fractionX, double fractionY) {
+    const double dx = view.Width() * fractionX;
+    const double dy = view.Height() * fractionY;
+    const PlotView panned{view.x0 + dx, view.x1 + dx, view.y0 + dy, view.y1 + dy};
+    // Far out a pan may not move the view by a whole unit of its last place.
+    if (!Finite(panned) || !(panned.Width() > 0.0) || !(panned.Height() > 0.0)) {
+        return std::nullopt;
+    }
+    return panned;
+}
+
+ViewFrame FrameOf(const PlotView& view, int intervalsX, int intervalsY) {
+    ViewFrame frame;
+    frame.originX = view.x0 + view.Width() / 2.0;
+    frame.originY = view.y0 + view.Height() / 2.0;
+    const int decimals = std::max(DecimalsFor(view.Width() / std::max(intervalsX, 1)),
+                                  DecimalsFor(view.Height() / std::max(intervalsY, 1)));
+    frame.labelDecimals = std::clamp(decimals, 2, 17);
+    return frame;
+}
+
+int ReadoutDecimals(const PlotView& view, int columns, int rows) {
+    const int decimals = std::max(DecimalsFor(view.Width() / std::max(columns, 1)),
+                                  DecimalsFor(view.Height() / std::max(rows, 1)));
+    return std::clamp(decimals, 7, 17);
+}
+
+void ViewHistory::Leave(const std::optional<PlotView>& from) {
+    back_.push_back(from);
+    if (back_.size() > MaxHistory) {
+        back_.erase(back_.begin());
+    }
+    forward_.clear();
+}
+
+std::optional<std::optional<PlotView>> ViewHistory::Back(const std::optional<PlotView>& current) {
+    if (back_.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<PlotView> previous = back_.back();
+    back_.pop_back();
+    forward_.push_back(current);
+    return previous;
+}
+
+std::optional<std::optional<PlotView>> ViewHistory::Forward(
+    const std::optional<PlotView>& current) {
+    if (forward_.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<PlotView> next = forward_.back();
+    forward_.pop_back();
+    back_.push_back(current);
+    return next;
+}
+
+}  // namespace kurvix
