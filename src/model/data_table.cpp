@@ -43,13 +43,18 @@ int DrawnSamples(const PlotState& state, int set) {
 }  // namespace
 
 std::string DataTable(const PlotState& state, Count stepCount, char separator) {
+    return DataTable(state, stepCount, separator, state.XMin, state.XMax);
+}
+
+std::string DataTable(const PlotState& state, Count stepCount, char separator, double xMin,
+                      double xMax) {
     std::vector<Column> columns;
     if (stepCount >= 1) {
         // The same x steps and the same arithmetic as the plot itself.
-        const double dx = (state.XMax - state.XMin) / static_cast<double>(stepCount);
+        const double dx = (xMax - xMin) / static_cast<double>(stepCount);
         Column xs{"x", {}};
         for (int i = 0; i <= stepCount; ++i) {
-            xs.values.push_back(state.XMin + dx * static_cast<double>(i));
+            xs.values.push_back(xMin + dx * static_cast<double>(i));
         }
         columns.push_back(std::move(xs));
         for (int curve = 1; curve <= 3; ++curve) {

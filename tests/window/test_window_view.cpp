@@ -1,6 +1,7 @@
 // Exploring the curves in the real window: the wheel over the plot area, the keys
 // and the context menu's entries, drawn afresh from the data each time.
 
+#include <QClipboard>
 #include <QMenu>
 #include <QWheelEvent>
 #include <QtTest>
@@ -118,6 +119,24 @@ private slots:
         QCOMPARE(enabled(), commands + (QStringList{"Zoom out", "Back", "Home"}));
         QTest::keyClick(&window_->Form(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(enabled(), commands + (QStringList{"Zoom out", "Forward"}));
+    }
+
+    // Copy picture and Copy data follow the view: the picture shown, the data over
+    // the view's x range, one row per pixel column.
+    void copiesFollowTheView() {
+        window_->Plot();
+        Wheel(*window_, QPoint(200, 120), 360);
+        const kurvix::PlotView view = window_->Form().Handlers().CurrentView();
+        kurvix::WindowCommands& commands = window_->Form().Commands();
+        commands.CopyPicture();
+        QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+                 window_->CanvasGrab().convertToFormat(QImage::Format_RGB32));
+        commands.CopyData();
+        const QStringList rows =
+            QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 1 + window_->PlotRect().width() + 1);
+        QCOMPARE(rows[1].section(QLatin1Char('\t'), 0, 0).toDouble(), view.x0);
+        QCOMPARE(rows.last().section(QLatin1Char('\t'), 0, 0).toDouble(), view.x1);
     }
 
     // A resize keeps the view and clears, as ever; "Plotta" draws the view again.

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "model/data_table.h"
 #include "platform/picture/picture_documents.h"
 
 namespace kurvix {
@@ -83,7 +82,7 @@ QByteArray PictureBytes(const Picture& picture, PictureFormat format, QString& r
             bytes = PdfDocument(picture);
             break;
         case PictureFormat::Csv: {
-            const std::string table = DataTable(picture.scene.state, PlotStepCount(picture), ',');
+            const std::string table = PictureData(picture, ',');
             bytes = QByteArray(table.data(), static_cast<qsizetype>(table.size()));
             break;
         }

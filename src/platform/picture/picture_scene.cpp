@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/data_table.h"
 #include "platform/picture/painter_surface.h"
 #include "platform/picture/painter_text.h"
 #include "platform/picture/window_look.h"
@@ -110,6 +111,15 @@ Count PlotStepCount(const Picture& picture) {
     const PixelRect place = PlaceInPixels(layout.left, layout.top, layout.width, layout.height,
                                           sizes.twipsPerPixelX, sizes.twipsPerPixelY);
     return StepCountFor(static_cast<float>(place.width));
+}
+
+std::string PictureData(const Picture& picture, char separator) {
+    const PlotState& state = picture.scene.state;
+    const Count steps = PlotStepCount(picture);
+    if (picture.scene.view) {
+        return DataTable(state, steps, separator, picture.scene.view->x0, picture.scene.view->x1);
+    }
+    return DataTable(state, steps, separator);
 }
 
 QImage PictureImage(const Picture& picture, QString& reason) {

@@ -14,7 +14,6 @@
 #include <QPrinter>
 #include <string>
 
-#include "model/data_table.h"
 #include "platform/picture/picture_documents.h"
 
 namespace kurvix {
@@ -145,8 +144,7 @@ void WindowCommands::CopyPicture() {
 }
 
 void WindowCommands::CopyData() {
-    const Picture picture = host_.CurrentPicture();
-    const std::string table = DataTable(picture.scene.state, PlotStepCount(picture), '\t');
+    const std::string table = PictureData(host_.CurrentPicture(), '\t');
     QGuiApplication::clipboard()->setText(QString::fromStdString(table));
 }
 

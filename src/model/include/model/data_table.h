@@ -17,5 +17,8 @@ namespace kurvix {
 // Numbers are written with '.' as the decimal point, whatever the locale, in the
 // fewest digits that read back as the same double; rows end in "\n".
 std::string DataTable(const PlotState& state, Count stepCount, char separator);
+// The same over the x range of a view, from xMin to xMax.
+std::string DataTable(const PlotState& state, Count stepCount, char separator, double xMin,
+                      double xMax);
 
 }  // namespace kurvix

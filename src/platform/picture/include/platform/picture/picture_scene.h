@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <string>
+
 #include "model/plot_state.h"
 #include "platform/picture/painter_text.h"
 #include "ui/picture.h"
@@ -51,6 +53,10 @@ struct Picture {
 // The x steps of the picture's plot, one per pixel column of its plot area; 0
 // when nothing is plotted.
 Count PlotStepCount(const Picture& picture);
+
+// The picture's data as a table (see DataTable): over the view's x range when a
+// view is drawn.
+std::string PictureData(const Picture& picture, char separator);
 
 // The picture in the window's own pixels, drawn by the window's own raster code:
 // the plot area's layers and the window's text, without a widget. Bit for bit the
