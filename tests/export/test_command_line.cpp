@@ -26,6 +26,8 @@ class TestCommandLine : public QObject {
 private slots:
     void WhatItAsksFor_data();
     void WhatItAsksFor();
+    void AViewToExport_data();
+    void AViewToExport();
     void AnExportAndItsSettings_data();
     void AnExportAndItsSettings();
     void BadInputIsOneLineNamingTheProblem_data();
@@ -91,6 +93,31 @@ void TestCommandLine::AnExportAndItsSettings_data() {
         << int(PictureFormat::Png) << QSize(16384, 2048) << false;
 }
 
+// --view: the x range, and the y range when given, exactly as written.
+void TestCommandLine::AViewToExport_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QList<double>>("ranges");
+    QTest::newRow("x alone") << "1.5:2.5" << QList<double>{1.5, 2.5};
+    QTest::newRow("x and y") << "-1:3,0.25:8" << QList<double>{-1, 3, 0.25, 8};
+    QTest::newRow("exponents") << "2e-9:6e-9" << QList<double>{2e-9, 6e-9};
+    QTest::newRow("the widest") << "-2e6:2e6" << QList<double>{-2e6, 2e6};
+}
+
+void TestCommandLine::AViewToExport() {
+    QFETCH(QString, view);
+    QFETCH(QList<double>, ranges);
+    const CommandLine line = Parse({"--export", "v.png", "--view", view});
+    QVERIFY2(line.problem.isEmpty(), qPrintable(line.problem));
+    QVERIFY(line.view.has_value());
+    QCOMPARE(line.view->x0, ranges[0]);
+    QCOMPARE(line.view->x1, ranges[1]);
+    QCOMPARE(line.view->y.has_value(), ranges.size() == 4);
+    if (line.view->y) {
+        QCOMPARE(line.view->y->first, ranges[2]);
+        QCOMPARE(line.view->y->second, ranges[3]);
+    }
+}
+
 void TestCommandLine::AnExportAndItsSettings() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, path);
@@ -132,6 +159,22 @@ void TestCommandLine::BadInputIsOneLineNamingTheProblem_data() {
         << QStringList{"--export", "a.png", "--size", "16384x16384"} << "too large";
     QTest::newRow("absurdly large")
         << QStringList{"--export", "a.png", "--size", "99999999999999999999999x2"} << "too large";
+    QTest::newRow("view not numbers") << QStringList{"--export", "a.png", "--view", "a:b"} << "a:b";
+    QTest::newRow("view falling") << QStringList{"--export", "a.png", "--view", "2:1"} << "rise";
+    QTest::newRow("view of no width")
+        << QStringList{"--export", "a.png", "--view", "1:1"} << "rise";
+    QTest::newRow("view y falling")
+        << QStringList{"--export", "a.png", "--view", "1:2,5:4"} << "5:4";
+    QTest::newRow("view nan") << QStringList{"--export", "a.png", "--view", "nan:1"} << "nan:1";
+    QTest::newRow("view infinite")
+        << QStringList{"--export", "a.png", "--view", "0:inf"} << "0:inf";
+    QTest::newRow("view too narrow")
+        << QStringList{"--export", "a.png", "--view", "0:1e-12"} << "4e-9";
+    QTest::newRow("view too wide")
+        << QStringList{"--export", "a.png", "--view", "-1e7:1e7"} << "4e6";
+    QTest::newRow("view three ranges")
+        << QStringList{"--export", "a.png", "--view", "0:1,0:1,0:1"} << "X0:X1";
+    QTest::newRow("view without export") << QStringList{"--view", "0:1"} << "--export";
 }
 
 void TestCommandLine::BadInputIsOneLineNamingTheProblem() {

@@ -39,6 +39,7 @@ private slots:
     void SvgAndPdfAreTheWindowsPicture_data();
     void SvgAndPdfAreTheWindowsPicture();
     void CsvReadsBackAsThePlottedDoubles();
+    void AViewExportsItsRange();
     void HelpAndVersionNeedNoDisplay();
 
 private:
@@ -185,6 +186,36 @@ void TestExportCli::SvgAndPdfAreTheWindowsPicture() {
         QVERIFY(text.contains(QStringLiteral("Graph's Rubrik")));
         QVERIFY(text.contains(QStringLiteral("X Axel Titel")));
     }
+}
+
+// --view draws and tabulates the range asked for, each curve evaluated at every
+// column of it; the picture differs from the default one.
+void TestExportCli::AViewExportsItsRange() {
+    ExpectSuccess(Kurvix({"--export", "v.csv", "--view", "1.5:2.5"}, dir_->path()));
+    QFile file(Path(QStringLiteral("v.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const int steps = 451;  // the start size's plot area
+    QCOMPARE(lines.size(), 1 + steps + 1);
+    double first = 0.0;
+    double last = 0.0;
+    double value = 0.0;
+    QVERIFY(Read(lines[1].section(QLatin1Char(','), 0, 0), first));
+    QVERIFY(Read(lines.last().section(QLatin1Char(','), 0, 0), last));
+    QCOMPARE(first, 1.5);
+    QVERIFY(std::abs(last - 2.5) < 1e-15);
+    const double x = 1.5 + 1.0 / steps * 100;
+    QVERIFY(Read(lines[101].section(QLatin1Char(','), 1, 1), value));
+    // Curve 1 there, worked out apart: x^2 e^(0.002 x) + sin(6 x).
+    QVERIFY(std::abs(value - (x * x * std::exp(0.002 * x) + std::sin(6 * x))) < 1e-12);
+
+    ExpectSuccess(Kurvix({"--export", "v.png", "--view", "1.5:2.5"}, dir_->path()));
+    ExpectSuccess(Kurvix({"--export", "d.png"}, dir_->path()));
+    const QImage view(Path(QStringLiteral("v.png")));
+    const QImage plain(Path(QStringLiteral("d.png")));
+    QCOMPARE(view.size(), plain.size());
+    QVERIFY(view != plain);
 }
 
 void TestExportCli::CsvReadsBackAsThePlottedDoubles() {

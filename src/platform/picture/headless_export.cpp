@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "model/curve_table.h"
 #include "model/random_source.h"
+#include "model/scale_to_curves.h"
 #include "model/startup.h"
 #include "platform/picture/picture_scene.h"
 #include "platform/picture/window_look.h"
@@ -87,6 +90,21 @@ int RunExport(const ExportRequest& request) {
     picture.scene.plotted = true;
     picture.scene.gridOn = request.grid;
     picture.window = FramelessWindow(request.size.value_or(StartClientSize()));
+    if (request.view) {
+        const ExportRequest::View& asked = *request.view;
+        PlotView view{asked.x0, asked.x1, 0.0, 0.0};
+        if (asked.y) {
+            view.y0 = asked.y->first;
+            view.y1 = asked.y->second;
+        } else {
+            CurveTable curves;
+            const YRange range = FindYRange(picture.scene.state, curves, asked.x0, asked.x1,
+                                            std::max<Count>(PlotStepCount(picture), 1));
+            view.y0 = range.bottom;
+            view.y1 = range.top;
+        }
+        picture.scene.view = view;
+    }
 
     const QString reason = SavePicture(picture, request.path, request.format);
     if (!reason.isEmpty()) {

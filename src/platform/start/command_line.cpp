@@ -4,7 +4,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "platform/picture/headless_export.h"
 
@@ -46,6 +49,12 @@ struct Options {
                             QStringLiteral("WxH")};
     QCommandLineOption grid{QStringLiteral("grid"),
                             QStringLiteral("With --export: draw the grid, as \"Grid On\" does.")};
+    QCommandLineOption view{QStringLiteral("view"),
+                            QStringLiteral("With --export: draw x from X0 to X1 (and y from Y0 "
+                                           "to Y1) instead of the view of \"Plotta\", as the "
+                                           "wheel and the keys do in the window; without a y "
+                                           "range, y from the curves."),
+                            QStringLiteral("X0:X1[,Y0:Y1]")};
 };
 
 void SetUp(QCommandLineParser& parser, const Options& options) {
@@ -58,6 +67,7 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
     parser.addOption(options.exportFile);
     parser.addOption(options.size);
     parser.addOption(options.grid);
+    parser.addOption(options.view);
     for (const char* name : QtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -105,6 +115,74 @@ std::optional<QSize> ParseSize(const QString& text, QString& problem) {
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
+// A number as the command line may give it: plain decimal or exponent notation,
+// finite.
+std::optional<double> Number(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!pattern.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "X0:X1" or "X0:X1,Y0:Y1", each range rising and within the window's limits:
+// from a billionth of the default width (4) to a million times it.
+std::optional<ExportRequest::View> ParseView(const QString& text, QString& problem) {
+    const QStringList ranges = text.split(QLatin1Char(','));
+    std::vector<std::pair<double, double>> parsed;
+    for (const QString& range : ranges) {
+        const QStringList ends = range.split(QLatin1Char(':'));
+        std::optional<double> low;
+        std::optional<double> high;
+        if (ends.size() == 2) {
+            low = Number(ends[0]);
+            high = Number(ends[1]);
+        }
+        if (!low || !high || ranges.size() > 2) {
+            problem = QStringLiteral(
+                          "--view '%1' is not X0:X1 or X0:X1,Y0:Y1 in numbers, such as "
+                          "1.5:2.5,0:8")
+                          .arg(text);
+            return std::nullopt;
+        }
+        if (!(*high > *low)) {
+            problem =
+                QStringLiteral("--view %1: each range must rise, as %2 does not").arg(text, range);
+            return std::nullopt;
+        }
+        parsed.emplace_back(*low, *high);
+    }
+    if (parsed.empty()) {
+        problem = QStringLiteral("--view needs a range");
+        return std::nullopt;
+    }
+    const double width = parsed.front().second - parsed.front().first;
+    constexpr double DefaultWidth = 4.0;
+    // As in the window, with room for the rounding of the difference.
+    if (!std::isfinite(width) || width < DefaultWidth * 1e-9 * (1 - 1e-9) ||
+        width > DefaultWidth * 1e6 * (1 + 1e-9)) {
+        problem = QStringLiteral("--view %1: the x range must be from 4e-9 to 4e6 wide").arg(text);
+        return std::nullopt;
+    }
+    if (parsed.size() == 2 && !std::isfinite(parsed[1].second - parsed[1].first)) {
+        problem = QStringLiteral("--view %1: the y range is too wide").arg(text);
+        return std::nullopt;
+    }
+    ExportRequest::View view;
+    view.x0 = parsed[0].first;
+    view.x1 = parsed[0].second;
+    if (parsed.size() == 2) {
+        view.y = parsed[1];
+    }
+    return view;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -136,8 +214,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
     }
     if (!parser.isSet(options.exportFile)) {
-        if (parser.isSet(options.size) || parser.isSet(options.grid)) {
-            return Problem(QStringLiteral("--size and --grid go with --export"));
+        if (parser.isSet(options.size) || parser.isSet(options.grid) ||
+            parser.isSet(options.view)) {
+            return Problem(QStringLiteral("--size, --grid and --view go with --export"));
         }
         return line;
     }
@@ -165,6 +244,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         }
     }
     line.grid = parser.isSet(options.grid);
+    if (parser.isSet(options.view)) {
+        if (parser.values(options.view).size() > 1) {
+            return Problem(QStringLiteral("--view may be given once"));
+        }
+        QString problem;
+        line.view = ParseView(parser.value(options.view), problem);
+        if (!line.view) {
+            return Problem(problem);
+        }
+    }
     return line;
 }
 
@@ -215,7 +304,8 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
             return ExitOk;
         }
         case CommandLine::Mode::Export:
-            return RunExport(ExportRequest{line.path, line.format, line.size, line.grid});
+            return RunExport(
+                ExportRequest{line.path, line.format, line.size, line.grid, line.view});
     }
     return ExitUsage;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 #include "platform/picture/picture_file.h"
 
@@ -21,6 +22,14 @@ struct ExportRequest {
     PictureFormat format = PictureFormat::Png;
     std::optional<QSize> size;
     bool grid = false;
+    // The x range to draw instead of the default, and the y range; without a y
+    // range, y from the curves over the x range.
+    struct View {
+        double x0 = 0.0;
+        double x1 = 0.0;
+        std::optional<std::pair<double, double>> y;
+    };
+    std::optional<View> view;
 };
 
 // Draws the picture that "Plotta" (and "Grid On") draws in a window of the asked

@@ -26,6 +26,7 @@ struct CommandLine {
     PictureFormat format = PictureFormat::Png;
     std::optional<QSize> size;
     bool grid = false;
+    std::optional<ExportRequest::View> view;
     // Usage: the problem, in one line.
     QString problem;
 };
