@@ -16,6 +16,17 @@ bool Finite(const PlotView& view) {
            std::isfinite(view.y1);
 }
 
+// A view narrower than this share of its distance from 0 has pixels only a few
+// 64-bit floats apart: far from the origin the depth is bounded by the numbers.
+constexpr double NarrowestForItsPlace = 1e-10;
+
+bool Resolvable(const PlotView& view) {
+    const double far = std::max({std::abs(view.x0), std::abs(view.x1)});
+    const double high = std::max({std::abs(view.y0), std::abs(view.y1)});
+    return view.Width() >= far * NarrowestForItsPlace &&
+           view.Height() >= high * NarrowestForItsPlace;
+}
+
 bool WithinLimits(double extent, double homeExtent) {
     const double ratio = extent / homeExtent;
     return std::isfinite(ratio) && ratio >= NarrowestView * (1.0 - 1e-9) &&
@@ -41,7 +52,7 @@ std::optional<PlotView> Zoomed(const PlotView& view, const PlotView& home, doubl
     zoomed.y1 = ay + (view.y1 - ay) * fy;
     if (!Finite(zoomed) || !(zoomed.Width() > 0.0) || !(zoomed.Height() > 0.0) ||
         !WithinLimits(zoomed.Width(), home.Width()) ||
-        !WithinLimits(zoomed.Height(), home.Height())) {
+        !WithinLimits(zoomed.Height(), home.Height()) || !Resolvable(zoomed)) {
         return std::nullopt;
     }
     return zoomed;
@@ -52,7 +63,8 @@ std::optional<PlotView> Panned(const PlotView& view, double fractionX, double fr
     const double dy = view.Height() * fractionY;
     const PlotView panned{view.x0 + dx, view.x1 + dx, view.y0 + dy, view.y1 + dy};
     // Far out a pan may not move the view by a whole unit of its last place.
-    if (!Finite(panned) || !(panned.Width() > 0.0) || !(panned.Height() > 0.0)) {
+    if (!Finite(panned) || !(panned.Width() > 0.0) || !(panned.Height() > 0.0) ||
+        !Resolvable(panned)) {
         return std::nullopt;
     }
     return panned;

@@ -75,6 +75,10 @@ private:
     QString Release(Qt::MouseButton button);
     QString Move();
     QString CommandStep();
+    // The wheel over the plot area, or a key that zooms, pans or goes through the
+    // views: a new drawing when a plot is shown and no drag is in progress,
+    // nothing at all otherwise.
+    QString ViewStep();
     QString Resize();
     // A step that is no mouse event: a drag in progress is no longer one the
     // exerciser can predict pixel for pixel.
@@ -88,6 +92,19 @@ private:
     void EndDragByCommand();
 
     QString CheckAfterPlot();
+    // A zoomed view's larger extent; 0 in the default view.
+    double ViewExtent() const {
+        if (form_.Handlers().AtHome()) {
+            return 0.0;
+        }
+        const PlotView view = *form_.Handlers().View();
+        return std::max(view.Width(), view.Height());
+    }
+    // Where the plot area's coordinates are measured from: a zoomed view's centre.
+    QPointF ViewOrigin() const {
+        const ViewFrame& frame = form_.Handlers().Frame();
+        return QPointF(frame.originX, frame.originY);
+    }
 
     Form1& form_;
     std::mt19937_64 random_;

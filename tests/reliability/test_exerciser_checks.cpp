@@ -23,6 +23,27 @@ QString Exerciser::CheckAfterPlot() {
         return std::fabs(static_cast<double>(value) - expected) <=
                1e-6 * std::max(1.0, std::fabs(expected));
     };
+    if (!form_.Handlers().AtHome()) {
+        // A view of the user's, measured from its centre: its left edge half its
+        // width left of that, its extent the view's own.
+        const PlotView view = form_.Handlers().CurrentView();
+        const auto relative = [](float value, double expected, double extent) {
+            return std::fabs(static_cast<double>(value) - expected) <= 1e-5 * std::fabs(extent);
+        };
+        if (!relative(picture.ScaleLeft(), -view.Width() / 2.0, view.Width()) ||
+            !relative(picture.ScaleWidth(), view.Width(), view.Width()) ||
+            !relative(picture.ScaleHeight(), -view.Height(), view.Height())) {
+            return QStringLiteral(
+                       "after a view's Plotta the scale runs from %1 over %2, %3, "
+                       "not over the view's %4 by %5")
+                .arg(static_cast<double>(picture.ScaleLeft()))
+                .arg(static_cast<double>(picture.ScaleWidth()))
+                .arg(static_cast<double>(picture.ScaleHeight()))
+                .arg(view.Width())
+                .arg(view.Height());
+        }
+        return {};
+    }
     if (!near(picture.ScaleLeft(), state.XMin) ||
         !near(picture.ScaleWidth(), state.XMax - state.XMin)) {
         return QStringLiteral(
@@ -86,7 +107,8 @@ QString Exerciser::Check() {
             }
             break;
         case CaptionState::Readout:
-            if (QString problem = ReadoutMismatch(caption, readout_); !problem.isEmpty()) {
+            if (QString problem = ReadoutMismatch(caption, readout_, ViewExtent());
+                !problem.isEmpty()) {
                 return problem;
             }
             break;

@@ -1,9 +1,11 @@
 // The exerciser's steps: random mouse events, menu commands, resizes, repaints
 // and exposes, each noting what the window should show afterwards.
 
+#include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QStringList>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -161,7 +163,7 @@ QString Exerciser::Step() {
 
     // Commands now and then, mouse events otherwise; a huge plot area is left soon.
     const double commandShare = Area() > LargeArea ? 0.25 : 0.11;
-    QString what = Chance(commandShare) ? CommandStep() : MouseStep();
+    QString what = Chance(0.06) ? ViewStep() : Chance(commandShare) ? CommandStep() : MouseStep();
     what += QStringLiteral(" [plot area %1x%2, caption \"%3\"]")
                 .arg(Picture().width())
                 .arg(Picture().height())
@@ -209,7 +211,7 @@ QString Exerciser::Press(Qt::MouseButton button, bool doubleClick) {
         screenAtPress_ = Screen();
         persistentAtPress_ = Persistent();
         caption_ = CaptionState::Readout;
-        readout_ = UserPosition(Picture(), at);
+        readout_ = UserPosition(Picture(), at) + ViewOrigin();
     }
     // A double-click arrives as its own event type, in place of the second press.
     SendMouse(Picture(), doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, at,
@@ -252,7 +254,7 @@ QString Exerciser::Move() {
     if (held_ == Qt::LeftButton && pressed_) {
         tracking_ = true;
         crosshairAt_ = at;
-        readout_ = UserPosition(Picture(), at);
+        readout_ = UserPosition(Picture(), at) + ViewOrigin();
     }
     SendMouse(Picture(), QEvent::MouseMove, at, Qt::NoButton, held_, AnyModifiers());
     return QStringLiteral("move to %1 holding %2").arg(PointName(at)).arg(ButtonsName(held_));
@@ -279,6 +281,49 @@ QString Exerciser::Resize() {
         .arg(size.width())
         .arg(size.height())
         .arg(settle ? QString() : QStringLiteral(" (no wait)"));
+}
+
+QString Exerciser::ViewStep() {
+    Settle();
+    screenBefore_ = Screen();
+    persistentBefore_ = Persistent();
+    captionBefore_ = form_.Caption();
+    const std::optional<PlotView> viewBefore = form_.Handlers().View();
+    QString what;
+    if (Chance(0.55)) {
+        // Notches, a touchpad's small steps, now and then a storm of them.
+        static constexpr int Angles[] = {120, -120, 15, -15, 1, 240, -360, 1200, -1200};
+        const int angle = Angles[Between(0, 8)];
+        const int repeat = Chance(0.1) ? Between(5, 40) : 1;
+        const QPointF at = AnyPosition();
+        const Qt::KeyboardModifiers modifiers = AnyModifiers();
+        for (int i = 0; i < repeat; ++i) {
+            QWheelEvent event(at, Picture().mapToGlobal(at), QPoint(), QPoint(0, angle), held_,
+                              modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&Picture(), &event);
+        }
+        what = QStringLiteral("wheel %1 x %2 at %3").arg(angle).arg(repeat).arg(PointName(at));
+    } else {
+        static constexpr const char* Actions[] = {"ZoomIn",   "ZoomOut",  "PanLeft",
+                                                  "PanRight", "PanUp",    "PanDown",
+                                                  "ViewHome", "ViewBack", "ViewForward"};
+        const char* name = Actions[Between(0, 8)];
+        auto* action = form_.findChild<QAction*>(QString::fromLatin1(name));
+        if (action != nullptr) {
+            action->trigger();
+        }
+        what = QStringLiteral("the view's %1").arg(QString::fromLatin1(name));
+    }
+    if (form_.Handlers().View() != viewBefore) {
+        // What a plot shows, of whatever view: a drag no longer pixel for pixel.
+        plotted_ = true;
+        Interrupt();
+    } else {
+        // No plot, a drag in progress, past the limits: nothing at all.
+        noOp_ = true;
+    }
+    Settle();
+    return what;
 }
 
 QString Exerciser::CommandStep() {

@@ -272,15 +272,16 @@ inline QPointF UserPosition(const PictureBox& picture, QPointF at) {
 }
 
 // Empty when the caption reads out about `expected`: the readout has seven
-// decimals and the position went through a 32-bit float.
-inline QString ReadoutMismatch(const std::string& caption, QPointF expected) {
+// decimals and the position went through a 32-bit float, one relative to a
+// zoomed view's centre in a view of `extent`.
+inline QString ReadoutMismatch(const std::string& caption, QPointF expected, double extent = 0.0) {
     const std::optional<QPointF> shown = ReadoutValues(caption);
     if (!shown) {
         return QStringLiteral("caption \"%1\" is not a position readout")
             .arg(QString::fromStdString(caption));
     }
-    auto close = [](double a, double b) {
-        return std::fabs(a - b) <= 1e-5 * std::max(1.0, std::fabs(b)) + 1e-6;
+    auto close = [extent](double a, double b) {
+        return std::fabs(a - b) <= 1e-5 * std::max(1.0, std::fabs(b)) + 1e-6 + 1e-6 * extent;
     };
     if (!close(shown->x(), expected.x()) || !close(shown->y(), expected.y())) {
         return QStringLiteral("caption \"%1\" should read about (%2, %3)")

@@ -60,6 +60,8 @@ public:
     // The view drawn now (the default view resolved); meaningful while CanExplore().
     PlotView CurrentView();
     const std::optional<PlotView>& View() const { return view_; }
+    // The frame of the view drawn last; the default's before any view.
+    const ViewFrame& Frame() const { return context_.frame; }
 
     // The grid is on exactly when the grid item's caption reads "Grid Off".
     bool GridIsOn() const;
