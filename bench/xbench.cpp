@@ -233,6 +233,9 @@ private:
                 session_.WaitIdle(process, Quiet);
                 at.plotPeakRssKiB = process.PeakRssKiB();
                 DragCrosshair(process, g, menu, at);
+                if (program == Program::Kurvix) {
+                    ExploreView(process, g, menu, at);
+                }
             }
             at.peakRssKiB = process.PeakRssKiB();
             report.plotArea[plotWidth] = {g.plotWidth, g.plotHeight};
@@ -241,6 +244,26 @@ private:
         figures.statCpuMs = Ms(process.StatCpuNs());
         process.Stop();
         return figures;
+    }
+
+    // Wheel notches in and out by turns at the middle of the plot area, and pan
+    // steps right and left by turns; then back to the default view, unmeasured.
+    void ExploreView(const Process& process, const Geometry& g, int menu, WidthFigures& at) {
+        session_.MovePointer(g.plotLeft + g.plotWidth / 2, menu + g.plotTop + g.plotHeight / 2);
+        session_.WaitIdle(process, Quiet);
+        for (int i = 0; i < options_.replots; ++i) {
+            const int button = i % 2 == 0 ? 4 : 5;
+            at.wheelMs.push_back(Measure(process, [&] {
+                session_.Button(button, true);
+                session_.Button(button, false);
+            }));
+        }
+        for (int i = 0; i < options_.replots; ++i) {
+            at.panMs.push_back(
+                Measure(process, [&] { session_.Key(i % 2 == 0 ? "Right" : "Left"); }));
+        }
+        session_.Key("Home");
+        session_.WaitIdle(process, Quiet);
     }
 
     // A press in the middle of the plot area, moves between a third and two thirds

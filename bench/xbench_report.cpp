@@ -70,6 +70,12 @@ double Replot(const WidthFigures& f) {
 double Move(const WidthFigures& f) {
     return Median(f.moveMs);
 }
+double Wheel(const WidthFigures& f) {
+    return Median(f.wheelMs);
+}
+double PanStep(const WidthFigures& f) {
+    return Median(f.panMs);
+}
 double Resize(const WidthFigures& f) {
     return f.resizeMs;
 }
@@ -136,6 +142,21 @@ void PrintReport(const Report& report) {
             Judged(median(Program::Kurvix, w, PlotRssMiB) / budget, 1.0, false).c_str(),
             Fixed(median(Program::Kurvix, w, PlotRssMiB) / oneLayer, 2).c_str(),
             Fixed(median(Program::Kurvix, w, RssMiB) / budget, 2).c_str());
+    }
+    std::printf(
+        "\n| Plot width | wheel notch, Kurvix | ÷ plain Qt's \"Plotta\" (≤ 1) | matplotlib's "
+        "redraw ÷ it (≥ 20) | pan step, Kurvix | ÷ plain Qt's \"Plotta\" (≤ 1) | matplotlib's "
+        "redraw ÷ it (≥ 20) |\n|---:|---:|---|---|---:|---|---|\n");
+    for (const int w : report.widths) {
+        const double wheel = median(Program::Kurvix, w, Wheel);
+        const double pan = median(Program::Kurvix, w, PanStep);
+        const double plain = median(Program::Plain, w, Replot);
+        const double matplotlib = median(Program::Matplotlib, w, Replot);
+        std::printf("| %d | %s ms | %s | %s | %s ms | %s | %s |\n", w, Fixed(wheel, 2).c_str(),
+                    Judged(wheel / plain, 1.0, false).c_str(),
+                    Judged(matplotlib / wheel, 20.0, true, 1).c_str(), Fixed(pan, 2).c_str(),
+                    Judged(pan / plain, 1.0, false).c_str(),
+                    Judged(matplotlib / pan, 20.0, true, 1).c_str());
     }
     const auto startup = [&report](Program p) {
         return OverRounds(report, p, [](const RoundFigures& r) { return r.startupMs; });

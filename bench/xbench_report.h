@@ -17,6 +17,9 @@ struct WidthFigures {
     double firstPlotServerMs = 0.0;  // what the X server spent on it meanwhile
     std::vector<double> replotMs;
     std::vector<double> moveMs;
+    // Kurvix only: a wheel notch over the plot area, and a pan step by its key.
+    std::vector<double> wheelMs;
+    std::vector<double> panMs;
     long plotPeakRssKiB = 0;  // after the "Plotta"s, before any drag
     long peakRssKiB = 0;      // after the drag too
 };

@@ -92,18 +92,20 @@ private:
     void EndDragByCommand();
 
     QString CheckAfterPlot();
-    // A zoomed view's larger extent; 0 in the default view.
+    // What the readout should name for the pointer at `at`: in a zoomed view the
+    // view's own range in 64 bits, as the surface's 32-bit scale is a rounding of
+    // it that a pointer far outside the area would multiply.
+    QPointF ReadoutAt(QPointF at);
+    // How far a zoomed view's readout may stray: its positions go to the surface
+    // as 32-bit floats relative to the view's centre. 0 in the default view.
     double ViewExtent() const {
-        if (form_.Handlers().AtHome()) {
+        const ViewFrame& frame = form_.Handlers().Frame();
+        if (frame.IsPlain()) {
             return 0.0;
         }
-        const PlotView view = *form_.Handlers().View();
-        return std::max(view.Width(), view.Height());
-    }
-    // Where the plot area's coordinates are measured from: a zoomed view's centre.
-    QPointF ViewOrigin() const {
-        const ViewFrame& frame = form_.Handlers().Frame();
-        return QPointF(frame.originX, frame.originY);
+        const PlotView view = form_.Handlers().Scene().scale.view;
+        return std::max(view.Width(), view.Height()) +
+               std::max(std::abs(frame.originX), std::abs(frame.originY));
     }
 
     Form1& form_;

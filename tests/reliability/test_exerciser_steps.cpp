@@ -62,6 +62,20 @@ void Exerciser::Settle() {
     }
 }
 
+QPointF Exerciser::ReadoutAt(QPointF at) {
+    // The plot area is in a view's frame only once that view is drawn.
+    const ViewFrame& frame = form_.Handlers().Frame();
+    if (frame.IsPlain()) {
+        return UserPosition(Picture(), at);
+    }
+    if (Picture().width() < 1 || Picture().height() < 1) {
+        return UserPosition(Picture(), at) + QPointF(frame.originX, frame.originY);
+    }
+    const PlotView view = form_.Handlers().Scene().scale.view;
+    return QPointF(view.x0 + at.x() / Picture().width() * view.Width(),
+                   view.y1 - at.y() / Picture().height() * view.Height());
+}
+
 void Exerciser::EndDragByCommand() {
     Interrupt();
     if (pressed_) {
@@ -211,7 +225,7 @@ QString Exerciser::Press(Qt::MouseButton button, bool doubleClick) {
         screenAtPress_ = Screen();
         persistentAtPress_ = Persistent();
         caption_ = CaptionState::Readout;
-        readout_ = UserPosition(Picture(), at) + ViewOrigin();
+        readout_ = ReadoutAt(at);
     }
     // A double-click arrives as its own event type, in place of the second press.
     SendMouse(Picture(), doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, at,
@@ -254,7 +268,7 @@ QString Exerciser::Move() {
     if (held_ == Qt::LeftButton && pressed_) {
         tracking_ = true;
         crosshairAt_ = at;
-        readout_ = UserPosition(Picture(), at) + ViewOrigin();
+        readout_ = ReadoutAt(at);
     }
     SendMouse(Picture(), QEvent::MouseMove, at, Qt::NoButton, held_, AnyModifiers());
     return QStringLiteral("move to %1 holding %2").arg(PointName(at)).arg(ButtonsName(held_));
