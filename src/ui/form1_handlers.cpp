@@ -227,14 +227,9 @@ void Form1Handlers::PictureWheel(double notches, std::int16_t shift, float x, fl
     const double factor = std::pow(0.8, std::clamp(notches, -10.0, 10.0));
     const bool xOnly = (shift & ShiftKey::Ctrl) != 0;
     const bool yOnly = (shift & ShiftKey::Shift) != 0 && !xOnly;
-    const PlotView current = CurrentView();
-    const PlotView home = DefaultView(context_.state, curves_, scale_.stepCount);
-    const double ax = context_.frame.originX + static_cast<double>(x);
-    const double ay = context_.frame.originY + static_cast<double>(y);
-    if (const std::optional<PlotView> next =
-            Zoomed(current, home, ax, ay, yOnly ? 1.0 : factor, xOnly ? 1.0 : factor)) {
-        ShowView(*next);
-    }
+    ZoomAbout(context_.frame.originX + static_cast<double>(x),
+              context_.frame.originY + static_cast<double>(y), yOnly ? 1.0 : factor,
+              xOnly ? 1.0 : factor);
 }
 
 void Form1Handlers::ZoomAroundCentre(double factor) {
@@ -242,10 +237,13 @@ void Form1Handlers::ZoomAroundCentre(double factor) {
         return;
     }
     const PlotView current = CurrentView();
+    ZoomAbout(current.x0 + current.Width() / 2.0, current.y0 + current.Height() / 2.0, factor,
+              factor);
+}
+
+void Form1Handlers::ZoomAbout(double ax, double ay, double fx, double fy) {
     const PlotView home = DefaultView(context_.state, curves_, scale_.stepCount);
-    if (const std::optional<PlotView> next =
-            Zoomed(current, home, current.x0 + current.Width() / 2.0,
-                   current.y0 + current.Height() / 2.0, factor, factor)) {
+    if (const std::optional<PlotView> next = Zoomed(CurrentView(), home, ax, ay, fx, fy)) {
         ShowView(*next);
     }
 }

@@ -236,43 +236,45 @@ void Form1::CreateMenu() {
 }
 
 QAction* Form1::AddViewAction(const QString& text, const char* name, QList<QKeySequence> keys,
-                              void (Form1::*run)()) {
+                              std::function<void(Form1Handlers&)> run) {
     auto* action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setShortcutVisibleInContextMenu(true);
     addAction(action);
-    connect(action, &QAction::triggered, this, [this, run] {
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
         const PictureBox::UpdateBatch batch(*picture_);
-        (this->*run)();
+        run(handlers_);
     });
     return action;
 }
 
+// A key zooms by a quarter, and pans by a tenth of the view.
 void Form1::CreateViewActions() {
     AddViewAction(QStringLiteral("Zoom in"), "ZoomIn",
                   {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal),
                    QKeySequence(QKeySequence::ZoomIn)},
-                  &Form1::ZoomIn);
+                  [](Form1Handlers& h) { h.ZoomAroundCentre(0.8); });
     zoomOut_ = AddViewAction(QStringLiteral("Zoom out"), "ZoomOut",
                              {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)},
-                             &Form1::ZoomOut);
+                             [](Form1Handlers& h) { h.ZoomAroundCentre(1.25); });
     back_ = AddViewAction(QStringLiteral("Back"), "ViewBack",
                           {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)},
-                          &Form1::GoBack);
+                          [](Form1Handlers& h) { h.GoBack(); });
     forward_ = AddViewAction(QStringLiteral("Forward"), "ViewForward",
                              {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)},
-                             &Form1::GoForward);
+                             [](Form1Handlers& h) { h.GoForward(); });
     home_ = AddViewAction(QStringLiteral("Home"), "ViewHome", {QKeySequence(Qt::Key_Home)},
-                          &Form1::GoHome);
+                          [](Form1Handlers& h) { h.GoHome(); });
     AddViewAction(QStringLiteral("Pan left"), "PanLeft", {QKeySequence(Qt::Key_Left)},
-                  &Form1::PanLeft);
+                  [](Form1Handlers& h) { h.Pan(-0.1, 0.0); });
     AddViewAction(QStringLiteral("Pan right"), "PanRight", {QKeySequence(Qt::Key_Right)},
-                  &Form1::PanRight);
-    AddViewAction(QStringLiteral("Pan up"), "PanUp", {QKeySequence(Qt::Key_Up)}, &Form1::PanUp);
+                  [](Form1Handlers& h) { h.Pan(0.1, 0.0); });
+    AddViewAction(QStringLiteral("Pan up"), "PanUp", {QKeySequence(Qt::Key_Up)},
+                  [](Form1Handlers& h) { h.Pan(0.0, 0.1); });
     AddViewAction(QStringLiteral("Pan down"), "PanDown", {QKeySequence(Qt::Key_Down)},
-                  &Form1::PanDown);
+                  [](Form1Handlers& h) { h.Pan(0.0, -0.1); });
 
     QMenu& menu = commands_->ContextMenu();
     menu.addSeparator();
@@ -287,43 +289,6 @@ void Form1::CreateViewActions() {
         forward_->setEnabled(explorable && handlers_.CanGoForward());
         home_->setEnabled(explorable && !handlers_.AtHome());
     });
-}
-
-// A key zooms by a quarter, and pans by a tenth of the view.
-void Form1::ZoomIn() {
-    handlers_.ZoomAroundCentre(0.8);
-}
-
-void Form1::ZoomOut() {
-    handlers_.ZoomAroundCentre(1.25);
-}
-
-void Form1::PanLeft() {
-    handlers_.Pan(-0.1, 0.0);
-}
-
-void Form1::PanRight() {
-    handlers_.Pan(0.1, 0.0);
-}
-
-void Form1::PanUp() {
-    handlers_.Pan(0.0, 0.1);
-}
-
-void Form1::PanDown() {
-    handlers_.Pan(0.0, -0.1);
-}
-
-void Form1::GoHome() {
-    handlers_.GoHome();
-}
-
-void Form1::GoBack() {
-    handlers_.GoBack();
-}
-
-void Form1::GoForward() {
-    handlers_.GoForward();
 }
 
 void Form1::AddMenuItem(MenuItem item, const char* objectName, std::string_view caption) {

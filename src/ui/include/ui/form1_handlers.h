@@ -84,6 +84,8 @@ private:
     void EndCrosshair();
     // Makes `next` the view, remembering the one left, and draws it.
     void ShowView(const std::optional<PlotView>& next);
+    // The current view scaled about (ax, ay) in plot coordinates, if the limits allow.
+    void ZoomAbout(double ax, double ay, double fx, double fy);
     void DrawView();
     // The caption for a pointer at (x, y) in the plot area's coordinates.
     std::string Readout(float x, float y);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,16 +121,7 @@ private:
     // The keys that explore the curves, and their entries on the context menu.
     void CreateViewActions();
     QAction* AddViewAction(const QString& text, const char* name, QList<QKeySequence> keys,
-                           void (Form1::*run)());
-    void ZoomIn();
-    void ZoomOut();
-    void PanLeft();
-    void PanRight();
-    void PanUp();
-    void PanDown();
-    void GoHome();
-    void GoBack();
-    void GoForward();
+                           std::function<void(Form1Handlers&)> run);
     void AddMenuItem(MenuItem item, const char* objectName, std::string_view caption);
     void SizeClientArea(int width, int height);
     static std::size_t Index(MenuItem item) { return static_cast<std::size_t>(item); }
