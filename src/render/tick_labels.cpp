@@ -7,13 +7,9 @@ namespace kurvix {
 
 namespace {
 
-constexpr const char* LabelPattern = "0.00";
-
 // "0.00" for the default view; a zoomed one has as many decimals as it needs.
 std::string PatternOf(const ViewFrame& frame) {
-    return frame.labelDecimals == 2
-               ? std::string(LabelPattern)
-               : "0." + std::string(static_cast<std::size_t>(frame.labelDecimals), '0');
+    return "0." + std::string(static_cast<std::size_t>(frame.labelDecimals), '0');
 }
 
 // Label i of n intervals along an edge starting at `start` with extent `extent`
@@ -64,7 +60,7 @@ std::string YLabelText(const PlotContext& context, int intervals, int j) {
     }
     const float step = picture.ScaleHeight() / static_cast<float>(intervals);
     const float value = picture.ScaleTop() + step * static_cast<float>(j);
-    return context.form.Format(static_cast<double>(value), LabelPattern);
+    return context.form.Format(static_cast<double>(value), PatternOf(frame));
 }
 
 // Where a y label this wide starts: it ends one "." left of the plot area.

@@ -28,16 +28,11 @@ void SizeWindowFont(WindowText& form) {
     }
 }
 
+// "0.#######" in the default view, whose origin is 0: the position's exact binary
+// value, rounded once. Going through its shortest decimal first would round twice,
+// and a value just below a half in the eighth decimal would round up.
 std::string CoordinateCaption(const WindowText& form, float x, float y, const ViewFrame& frame,
                               int decimals) {
-    if (frame.IsPlain() && decimals == 7) {
-        constexpr const char* ReadoutPattern = "0.#######";
-        // Rounded once, from the position's exact binary value: going through its
-        // shortest decimal first would round twice, and a value just below a half
-        // in the eighth decimal would round up.
-        return "X: " + form.Format(static_cast<double>(x), ReadoutPattern) +
-               "  Y: " + form.Format(static_cast<double>(y), ReadoutPattern);
-    }
     const std::string pattern = "0." + std::string(static_cast<std::size_t>(decimals), '#');
     return "X: " + form.Format(frame.originX + static_cast<double>(x), pattern) +
            "  Y: " + form.Format(frame.originY + static_cast<double>(y), pattern);

@@ -60,30 +60,24 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
                        const std::optional<PlotView>& view) {
     PlotState& state = context.state;
     PlotSurface& picture = context.picture;
-    context.frame = ViewFrame{};
-    if (view && stepCount >= 1) {
-        // A view of the user's: its own range, measured from its centre.
-        context.frame = FrameOf(*view, state.XDivisions - 1, state.YDivisions - 1);
-        ScaleToView(picture, *view, context.frame);
-        const bool drawable = picture.ScaleHeight() != 0.0f;
-        PlotCurves(context, view->x0, view->x1, stepCount);
-        DrawTickLabels(context);
-        DrawTitles(context);
-        if (drawable && gridOn) {
-            DrawGrid(context);
-        }
-        return PlotAreaScale{PlotAreaScale::Kind::View, stepCount, *view};
-    }
     // Without a pixel row there is nothing to draw into, but the columns still
     // give the scale its x steps and the labels their values. Without a column
     // there are no x steps, hence no scale to label; the titles need none.
     const bool scaled = stepCount >= 1;
     const bool drawable = scaled && picture.ScaleHeight() >= 1.0f;
-    if (scaled) {
-        ScaleToCurves(state, context.curves, picture, state.XMin, state.XMax, stepCount);
+    // A view of the user's has its own range, measured from its centre.
+    const bool zoomed = scaled && view.has_value();
+    context.frame =
+        zoomed ? FrameOf(*view, state.XDivisions - 1, state.YDivisions - 1) : ViewFrame{};
+    const double xMin = zoomed ? view->x0 : state.XMin;
+    const double xMax = zoomed ? view->x1 : state.XMax;
+    if (zoomed) {
+        ScaleToView(picture, *view, context.frame);
+    } else if (scaled) {
+        ScaleToCurves(state, context.curves, picture, xMin, xMax, stepCount);
     }
     if (drawable) {
-        PlotCurves(context, state.XMin, state.XMax, stepCount);
+        PlotCurves(context, xMin, xMax, stepCount);
     }
     if (scaled) {
         DrawTickLabels(context);
@@ -91,6 +85,9 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
     DrawTitles(context);
     if (drawable && gridOn) {
         DrawGrid(context);
+    }
+    if (zoomed) {
+        return PlotAreaScale{PlotAreaScale::Kind::View, stepCount, *view};
     }
     return scaled ? PlotAreaScale{PlotAreaScale::Kind::Curves, stepCount, {}}
                   : PlotAreaScale{PlotAreaScale::Kind::Pixels, 0, {}};
