@@ -25,10 +25,17 @@ void Form1Handlers::FormLoad() {
 }
 
 void Form1Handlers::FormResize() {
+    Layout();
+    // The picture a middle-button drag began on is gone.
+    EndViewDrag();
+}
+
+void Form1Handlers::Layout() {
     plotted_ = false;
     LayoutForm(context_);
-    // The layout erased the plot area, and with it any crosshair.
+    // The layout erased the plot area, and with it any crosshair or box.
     crosshairShown_ = false;
+    boxShown_ = false;
 }
 
 void Form1Handlers::MenuClick(MenuItem item) {
@@ -53,8 +60,14 @@ void Form1Handlers::PlotCommand() {
     // A command given mid-drag (by its key) would otherwise draw with the
     // crosshair's exclusive-or pen, into the persistent image too.
     EndDrag();
+    EndViewDrag();
+    Plot();
+}
+
+void Form1Handlers::Plot() {
     WindowServices& form = form_;
     const Count stepCount = BeginPlot(context_.picture);
+    pixelRows_ = context_.picture.ScaleHeight();
     form.SetMousePointer(MousePointer::Hourglass);
     plotted_ = true;
     scale_ = DrawPlot(context_, stepCount, GridIsOn(), view_);
@@ -63,6 +76,7 @@ void Form1Handlers::PlotCommand() {
 
 void Form1Handlers::GridToggle() {
     EndDrag();
+    EndViewDrag();
     WindowServices& form = form_;
     if (!GridIsOn()) {
         form.SetMenuCaption(MenuItem::GridOnOff, GridOffCaption);
@@ -87,16 +101,17 @@ bool Form1Handlers::GridIsOn() const {
 }
 
 void Form1Handlers::PicturePaint() {
-    // A repaint discards the screen layer, crosshair included.
+    // A repaint discards the screen layer, crosshair and box included.
     crosshairShown_ = false;
+    boxShown_ = false;
     if (!GridIsOn()) {
         return;
     }
-    if (!pressed_) {
+    if (!pressed_ && viewDrag_ != ViewDrag::Box) {
         DrawGrid(context_);
         return;
     }
-    // Mid-drag the pen is set up for the crosshair: lay the grid with a copying pen,
+    // Mid-drag the pen is set up for the crosshair or the box: lay the grid with a copying pen,
     // then give the crosshair its pen back.
     PlotSurface& picture = context_.picture;
     const DrawMode mode = picture.GetDrawMode();
@@ -106,11 +121,25 @@ void Form1Handlers::PicturePaint() {
     picture.SetForeColor(context_.state.CrosshairColor);
 }
 
-void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t /*shift*/, float x,
-                                     float y) {
+void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
+    switch (button) {
+        case MouseButton::Middle:
+            BeginViewDrag(shift, x, y);
+            return;
+        case MouseButton::Back:
+            GoBack();
+            return;
+        case MouseButton::Forward:
+            GoForward();
+            return;
+        default:
+            break;
+    }
     if (button != MouseButton::Left) {
         return;
     }
+    // The crosshair takes over from a middle-button drag.
+    EndViewDrag();
     // A press with no release since the last one: that release was lost.
     EndDrag();
     PlotState& state = context_.state;
@@ -127,6 +156,10 @@ void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t /*shift*/
 
 void Form1Handlers::PictureMouseMove(std::int16_t buttons, std::int16_t /*shift*/, float x,
                                      float y) {
+    if (viewDrag_ != ViewDrag::None) {
+        MoveViewDrag(buttons, x, y);
+        return;
+    }
     if (!pressed_) {
         return;
     }
@@ -153,8 +186,11 @@ void Form1Handlers::PictureMouseMove(std::int16_t buttons, std::int16_t /*shift*
     form_.SetCaption(Readout(x, y));
 }
 
-void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, float /*x*/,
-                                   float /*y*/) {
+void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, float x, float y) {
+    if (button == MouseButton::Middle) {
+        EndViewDrag(true, x, y);
+        return;
+    }
     if (button != MouseButton::Left || !pressed_) {
         return;
     }
@@ -166,6 +202,7 @@ void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, 
 void Form1Handlers::ScreenChanged() {
     const bool plotted = plotted_;
     EndDrag();
+    EndViewDrag();
     FormResize();
     if (plotted) {
         PlotCommand();
@@ -180,26 +217,22 @@ void Form1Handlers::FrameChanged() {
 
 void Form1Handlers::PointerLost() {
     EndDrag();
+    EndViewDrag();
 }
 
 std::string Form1Handlers::Readout(float x, float y) {
     if (!view_ || scale_.kind != PlotAreaScale::Kind::View) {
         return CoordinateCaption(form_, x, y);
     }
-    const PlotSurface& picture = context_.picture;
-    const int columns = scale_.stepCount;
-    const float width = picture.Width();
-    const int rows = width > 0.0f ? static_cast<int>(static_cast<double>(picture.Height()) /
-                                                     static_cast<double>(width) * columns)
-                                  : columns;
-    return CoordinateCaption(form_, x, y, context_.frame,
-                             ReadoutDecimals(scale_.view, columns, rows));
+    return CoordinateCaption(
+        form_, x, y, context_.frame,
+        ReadoutDecimals(scale_.view, scale_.stepCount, static_cast<int>(pixelRows_)));
 }
 
 // --- Exploring the curves -------------------------------------------------------
 
 bool Form1Handlers::CanExplore() const {
-    return plotted_ && !pressed_ && scale_.stepCount >= 1 &&
+    return plotted_ && !pressed_ && viewDrag_ == ViewDrag::None && scale_.stepCount >= 1 &&
            (scale_.kind == PlotAreaScale::Kind::Curves || scale_.kind == PlotAreaScale::Kind::View);
 }
 
@@ -215,8 +248,8 @@ void Form1Handlers::ShowView(const std::optional<PlotView>& next) {
 
 // A new drawing of the view's range, not the old picture scaled.
 void Form1Handlers::DrawView() {
-    FormResize();
-    PlotCommand();
+    Layout();
+    Plot();
 }
 
 void Form1Handlers::PictureWheel(double notches, std::int16_t shift, float x, float y) {
@@ -281,6 +314,176 @@ void Form1Handlers::GoForward() {
     if (const auto next = history_.Forward(view_)) {
         view_ = *next;
         DrawView();
+    }
+}
+
+void Form1Handlers::PictureDoubleClick(std::int16_t button, std::int16_t shift, float x, float y) {
+    if (button != MouseButton::Middle) {
+        PictureMouseDown(button, shift, x, y);
+        return;
+    }
+    EndViewDrag();
+    GoHome();
+}
+
+void Form1Handlers::BeginViewDrag(std::int16_t shift, float x, float y) {
+    // A press with no release since the last one: that release was lost.
+    EndViewDrag();
+    if (!CanExplore()) {
+        return;
+    }
+    if ((shift & ShiftKey::Shift) == 0) {
+        viewDrag_ = ViewDrag::Pan;
+        grabX_ = context_.frame.originX + static_cast<double>(x);
+        grabY_ = context_.frame.originY + static_cast<double>(y);
+        panMoved_ = false;
+        return;
+    }
+    // The box is drawn as the crosshair is: on the screen layer, by exclusive-or.
+    viewDrag_ = ViewDrag::Box;
+    boxX_ = boxFarX_ = x;
+    boxY_ = boxFarY_ = y;
+    boxShown_ = false;
+    context_.picture.SetAutoRedraw(false);
+    context_.picture.SetForeColor(context_.state.CrosshairColor);
+}
+
+void Form1Handlers::MoveViewDrag(std::int16_t buttons, float x, float y) {
+    // The middle button is up, yet no release came: a pan stays, a box is dropped.
+    if ((buttons & MouseButton::Middle) == 0) {
+        EndViewDrag();
+        return;
+    }
+    if (buttons != MouseButton::Middle) {
+        return;
+    }
+    if (viewDrag_ == ViewDrag::Pan) {
+        PanTo(x, y);
+        return;
+    }
+    PlotSurface& picture = context_.picture;
+    picture.SetDrawMode(DrawMode::Xor);
+    if (boxShown_) {
+        DrawBox(boxFarX_, boxFarY_);
+    }
+    DrawBox(x, y);
+    boxFarX_ = x;
+    boxFarY_ = y;
+    boxShown_ = true;
+}
+
+void Form1Handlers::PanTo(float x, float y) {
+    const double dx = grabX_ - (context_.frame.originX + static_cast<double>(x));
+    const double dy = grabY_ - (context_.frame.originY + static_cast<double>(y));
+    if (dx == 0.0 && dy == 0.0) {
+        return;
+    }
+    const std::optional<PlotView> next = Shifted(CurrentView(), dx, dy);
+    if (!next) {
+        return;
+    }
+    // The whole drag is one step back.
+    if (!panMoved_) {
+        history_.Leave(view_);
+        panMoved_ = true;
+    }
+    view_ = *next;
+    DrawView();
+}
+
+namespace {
+
+// A box on the pixel grid: its lines through the centres of the pixels its
+// corners fall in, so that they meet without overlapping.
+struct BoxOnScreen {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+    // A pixel's height, signed from the top line towards the bottom one.
+    float inward = 0.0f;
+};
+
+struct SnappedPixel {
+    double index = 0.0;
+    float centre = 0.0f;
+};
+
+// The pointer names a pixel by its near edge, as the crosshair does; rounded, so
+// that a position a hair short of the edge still names that pixel.
+SnappedPixel SnapToPixel(float position, float start, double pixel) {
+    const double index = std::floor(static_cast<double>(position - start) / pixel + 0.5);
+    return {index, static_cast<float>(static_cast<double>(start) + (index + 0.5) * pixel)};
+}
+
+// The box from (xa, ya) to (xb, yb) over a plot area of this many pixel columns and
+// rows; nothing under three pixels either way, which is no box and zooms nothing.
+std::optional<BoxOnScreen> BoxBetween(const PlotSurface& picture, Count columns, float rows,
+                                      float xa, float ya, float xb, float yb) {
+    if (columns < 1 || !(rows >= 1.0f)) {
+        return std::nullopt;
+    }
+    const double pixelX = static_cast<double>(picture.ScaleWidth()) / columns;
+    const double pixelY = static_cast<double>(picture.ScaleHeight()) / static_cast<double>(rows);
+    const SnappedPixel left = SnapToPixel(xa, picture.ScaleLeft(), pixelX);
+    const SnappedPixel right = SnapToPixel(xb, picture.ScaleLeft(), pixelX);
+    const SnappedPixel top = SnapToPixel(ya, picture.ScaleTop(), pixelY);
+    const SnappedPixel bottom = SnapToPixel(yb, picture.ScaleTop(), pixelY);
+    if (!(std::abs(right.index - left.index) >= 2.0) ||
+        !(std::abs(bottom.index - top.index) >= 2.0)) {
+        return std::nullopt;
+    }
+    const float inward = static_cast<float>(bottom.index > top.index ? pixelY : -pixelY);
+    return BoxOnScreen{left.centre, right.centre, top.centre, bottom.centre, inward};
+}
+
+}  // namespace
+
+void Form1Handlers::DrawBox(float x, float y) {
+    PlotSurface& picture = context_.picture;
+    const auto box = BoxBetween(picture, scale_.stepCount, pixelRows_, boxX_, boxY_, x, y);
+    if (!box) {
+        return;
+    }
+    // The sides stop a pixel short of the top and bottom lines: by exclusive-or a
+    // pixel drawn twice would vanish.
+    picture.Line(box->left, box->top, box->right, box->top);
+    picture.Line(box->left, box->bottom, box->right, box->bottom);
+    picture.Line(box->left, box->top + box->inward, box->left, box->bottom - box->inward);
+    picture.Line(box->right, box->top + box->inward, box->right, box->bottom - box->inward);
+}
+
+void Form1Handlers::EndViewDrag(bool take, float x, float y) {
+    if (viewDrag_ == ViewDrag::Pan) {
+        if (take) {
+            PanTo(x, y);
+        }
+        viewDrag_ = ViewDrag::None;
+        return;
+    }
+    if (viewDrag_ != ViewDrag::Box) {
+        return;
+    }
+    viewDrag_ = ViewDrag::None;
+    PlotSurface& picture = context_.picture;
+    picture.SetDrawMode(DrawMode::Xor);
+    if (boxShown_) {
+        DrawBox(boxFarX_, boxFarY_);
+    }
+    boxShown_ = false;
+    picture.SetDrawMode(DrawMode::Copy);
+    picture.SetAutoRedraw(true);
+    if (!take || !BoxBetween(picture, scale_.stepCount, pixelRows_, boxX_, boxY_, x, y)) {
+        return;
+    }
+    // The view is the range between the two positions the pointer named.
+    const ViewFrame& frame = context_.frame;
+    const PlotView home = DefaultView(context_.state, curves_, scale_.stepCount);
+    if (const std::optional<PlotView> next =
+            Boxed(home, frame.originX + static_cast<double>(boxX_),
+                  frame.originY + static_cast<double>(boxY_),
+                  frame.originX + static_cast<double>(x), frame.originY + static_cast<double>(y))) {
+        ShowView(*next);
     }
 }
 

@@ -27,10 +27,14 @@ bool Resolvable(const PlotView& view) {
            view.Height() >= high * NarrowestForItsPlace;
 }
 
+// A view at a limit is still within it: at a billionth of the width its ends
+// are rounded to a few parts in 10^8 of that width.
+constexpr double LimitSlack = 1e-6;
+
 bool WithinLimits(double extent, double homeExtent) {
     const double ratio = extent / homeExtent;
-    return std::isfinite(ratio) && ratio >= NarrowestView * (1.0 - 1e-9) &&
-           ratio <= WidestView * (1.0 + 1e-9);
+    return std::isfinite(ratio) && ratio >= NarrowestView * (1.0 - LimitSlack) &&
+           ratio <= WidestView * (1.0 + LimitSlack);
 }
 
 // Decimals that tell apart two values `step` apart.
@@ -39,6 +43,19 @@ int DecimalsFor(double step) {
         return 0;
     }
     return std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+}
+
+// The view when it is a range of finite numbers whose pixels stay apart, and,
+// against `home`, the default view, within the zoom limits.
+std::optional<PlotView> Checked(const PlotView& view, const PlotView* home) {
+    if (!Finite(view) || !(view.Width() > 0.0) || !(view.Height() > 0.0) || !Resolvable(view)) {
+        return std::nullopt;
+    }
+    if (home != nullptr && (!WithinLimits(view.Width(), home->Width()) ||
+                            !WithinLimits(view.Height(), home->Height()))) {
+        return std::nullopt;
+    }
+    return view;
 }
 
 }  // namespace
@@ -50,24 +67,21 @@ std::optional<PlotView> Zoomed(const PlotView& view, const PlotView& home, doubl
     zoomed.x1 = ax + (view.x1 - ax) * fx;
     zoomed.y0 = ay + (view.y0 - ay) * fy;
     zoomed.y1 = ay + (view.y1 - ay) * fy;
-    if (!Finite(zoomed) || !(zoomed.Width() > 0.0) || !(zoomed.Height() > 0.0) ||
-        !WithinLimits(zoomed.Width(), home.Width()) ||
-        !WithinLimits(zoomed.Height(), home.Height()) || !Resolvable(zoomed)) {
-        return std::nullopt;
-    }
-    return zoomed;
+    return Checked(zoomed, &home);
+}
+
+std::optional<PlotView> Shifted(const PlotView& view, double dx, double dy) {
+    // Far out a pan may not move the view by a whole unit of its last place.
+    return Checked(PlotView{view.x0 + dx, view.x1 + dx, view.y0 + dy, view.y1 + dy}, nullptr);
 }
 
 std::optional<PlotView> Panned(const PlotView& view, double fractionX, double fractionY) {
-    const double dx = view.Width() * fractionX;
-    const double dy = view.Height() * fractionY;
-    const PlotView panned{view.x0 + dx, view.x1 + dx, view.y0 + dy, view.y1 + dy};
-    // Far out a pan may not move the view by a whole unit of its last place.
-    if (!Finite(panned) || !(panned.Width() > 0.0) || !(panned.Height() > 0.0) ||
-        !Resolvable(panned)) {
-        return std::nullopt;
-    }
-    return panned;
+    return Shifted(view, view.Width() * fractionX, view.Height() * fractionY);
+}
+
+std::optional<PlotView> Boxed(const PlotView& home, double xa, double ya, double xb, double yb) {
+    return Checked(PlotView{std::min(xa, xb), std::max(xa, xb), std::min(ya, yb), std::max(ya, yb)},
+                   &home);
 }
 
 ViewFrame FrameOf(const PlotView& view, int intervalsX, int intervalsY) {

@@ -191,9 +191,28 @@ void TestCommandLine::BadInputIsOneLineNamingTheProblem() {
 
 void TestCommandLine::HelpListsTheOptionsKeysAndStatuses() {
     const QString help = kurvix::HelpText();
-    for (const char* text :
-         {"--export <FILE>", "--size <WxH>", "--grid", "--help", "--version", ".png", ".svg",
-          ".pdf", ".csv", "Ctrl+C", "Ctrl+Shift+C", "Ctrl+S", "Ctrl+P", "Exit status: 0"}) {
+    for (const char* text : {"--export <FILE>",
+                             "--size <WxH>",
+                             "--grid",
+                             "--help",
+                             "--version",
+                             ".png",
+                             ".svg",
+                             ".pdf",
+                             ".csv",
+                             "Ctrl+C",
+                             "Ctrl+Shift+C",
+                             "Ctrl+S",
+                             "Ctrl+P",
+                             "Exit status: 0",
+                             "--view",
+                             "wheel",
+                             "middle-button drag",
+                             "with Shift it\ndraws a box",
+                             "Home",
+                             "double click",
+                             "Alt+Left",
+                             "back and forward buttons"}) {
         QVERIFY2(help.contains(QString::fromLatin1(text)), text);
     }
     // Qt's own options are taken but not offered.

@@ -59,7 +59,17 @@ private slots:
             << QPointF(3, 4) << "u 2 0" << QPointF(3, 4);
         QTest::newRow("back button")
             << int(Pixels) << press << int(Qt::BackButton) << int(Qt::BackButton) << 0
+            << QPointF(3, 4) << "d 8 0" << QPointF(3, 4);
+        QTest::newRow("forward button up")
+            << int(Pixels) << release << int(Qt::ForwardButton) << int(Qt::NoButton) << 0
+            << QPointF(3, 4) << "u 16 0" << QPointF(3, 4);
+        QTest::newRow("a further button")
+            << int(Pixels) << press << int(Qt::TaskButton) << int(Qt::TaskButton) << 0
             << QPointF(3, 4) << "" << QPointF();
+        // A double click's second press is a press unless the handler says otherwise.
+        QTest::newRow("middle double click")
+            << int(Pixels) << int(QEvent::MouseButtonDblClick) << int(Qt::MiddleButton)
+            << int(Qt::MiddleButton) << 0 << QPointF(5, 6) << "d 4 0" << QPointF(5, 6);
     }
     void mouseEvents() {
         QFETCH(int, scale);

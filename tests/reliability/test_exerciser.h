@@ -13,6 +13,7 @@
 
 #include "platform/plotarea/picture_box.h"
 #include "platform/window/form1.h"
+#include "platform/window/form_canvas.h"
 
 namespace kurvix::reliability {
 
@@ -27,10 +28,18 @@ enum class CaptionState { Initial, Readout, Idle };
 // Drives one window from one seed and knows what every event it sends should do.
 class Exerciser {
 public:
-    Exerciser(Form1& form, std::uint64_t seed) : form_(form), random_(seed) {}
+    Exerciser(Form1& form, std::uint64_t seed) : form_(form), random_(seed) {
+        // Each layout of the client area ends a middle-button drag: the picture it
+        // began on is gone. A resize to the same size, or of a window taken off the
+        // screen, lays out nothing.
+        layouts_ = QObject::connect(&form.Canvas(), &FormCanvas::Resized,
+                                    [this] { viewDrag_ = Form1Handlers::ViewDrag::None; });
+    }
 
     // Leaves no button held for whatever runs next.
     ~Exerciser();
+    Exerciser(const Exerciser&) = delete;
+    Exerciser& operator=(const Exerciser&) = delete;
 
     // Sends one event or command; returns what it did.
     QString Step();
@@ -42,12 +51,15 @@ public:
     QString Summary() const {
         return QStringLiteral(
                    "%1 drags compared whole, %2 single-crosshair checks, %3 plots checked, "
-                   "%4 steps with no plot area pixels, %5 with over a million")
+                   "%4 steps with no plot area pixels, %5 with over a million, %6 in a pan "
+                   "and %7 drawing a box")
             .arg(cleanDrags_)
             .arg(crosshairChecks_)
             .arg(plotsChecked_)
             .arg(emptySteps_)
-            .arg(largeSteps_);
+            .arg(largeSteps_)
+            .arg(panSteps_)
+            .arg(boxSteps_);
     }
 
 private:
@@ -80,6 +92,9 @@ private:
     // nothing at all otherwise.
     QString ViewStep();
     QString Resize();
+    // Notes that the view changed since `before`: a new drawing to check, and a
+    // crosshair drag no longer predictable pixel for pixel.
+    void NoteViewChange(const std::optional<PlotView>& before);
     // A step that is no mouse event: a drag in progress is no longer one the
     // exerciser can predict pixel for pixel.
     void Interrupt() { dragClean_ = false; }
@@ -110,12 +125,15 @@ private:
 
     Form1& form_;
     std::mt19937_64 random_;
+    QMetaObject::Connection layouts_;
 
     // What the exerciser has sent, and so what the window should show.
     Qt::MouseButtons held_;
     QPointF last_;
     bool gridOn_ = false;
-    bool pressed_ = false;   // a left press not yet released
+    bool pressed_ = false;  // a left press not yet released
+    // A middle press not yet released that pans, or with Shift draws a box.
+    Form1Handlers::ViewDrag viewDrag_ = Form1Handlers::ViewDrag::None;
     bool tracking_ = false;  // a left-only move since that press
     bool dragClean_ = false;
     bool repaintPending_ = false;
@@ -139,6 +157,8 @@ private:
     int plotsChecked_ = 0;
     int emptySteps_ = 0;
     int largeSteps_ = 0;
+    int panSteps_ = 0;
+    int boxSteps_ = 0;
 };
 
 }  // namespace kurvix::reliability

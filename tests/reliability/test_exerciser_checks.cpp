@@ -134,8 +134,15 @@ QString Exerciser::Check() {
         return problem;
     }
 
-    if (!pressed_) {
-        // No crosshair anywhere: where the screen differs from the persistent image
+    if (!repaintPending_ && form_.Handlers().ViewDragging() != viewDrag_) {
+        return QStringLiteral("the window %1 a middle-button drag")
+            .arg(viewDrag_ == Form1Handlers::ViewDrag::None ? QStringLiteral("is in")
+                                                            : QStringLiteral("is not in"));
+    }
+    panSteps_ += viewDrag_ == Form1Handlers::ViewDrag::Pan ? 1 : 0;
+    boxSteps_ += viewDrag_ == Form1Handlers::ViewDrag::Box ? 1 : 0;
+    if (!pressed_ && viewDrag_ != Form1Handlers::ViewDrag::Box) {
+        // No crosshair or box anywhere: where the screen differs from the persistent image
         // it shows the grid, and with the grid off it does not differ at all.
         const int width = screen.width();
         const int height = screen.height();

@@ -46,6 +46,7 @@ QString PointName(QPointF at) {
 }  // namespace
 
 Exerciser::~Exerciser() {
+    QObject::disconnect(layouts_);
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         if (held_ & button) {
             held_ &= ~Qt::MouseButtons(button);
@@ -78,6 +79,7 @@ QPointF Exerciser::ReadoutAt(QPointF at) {
 
 void Exerciser::EndDragByCommand() {
     Interrupt();
+    viewDrag_ = Form1Handlers::ViewDrag::None;
     if (pressed_) {
         pressed_ = false;
         tracking_ = false;
@@ -214,10 +216,28 @@ QString Exerciser::MouseStep() {
     return what;
 }
 
+void Exerciser::NoteViewChange(const std::optional<PlotView>& before) {
+    if (form_.Handlers().View() != before) {
+        plotted_ = true;
+        Interrupt();
+    }
+}
+
 QString Exerciser::Press(Qt::MouseButton button, bool doubleClick) {
     const QPointF at = AnyPosition();
     last_ = at;
     held_ |= button;
+    const Qt::KeyboardModifiers modifiers = AnyModifiers();
+    const std::optional<PlotView> viewBefore = form_.Handlers().View();
+    // The crosshair takes over from a box, which goes from the screen.
+    const bool boxGoes = button == Qt::LeftButton && viewDrag_ == Form1Handlers::ViewDrag::Box;
+    if (button == Qt::LeftButton) {
+        viewDrag_ = Form1Handlers::ViewDrag::None;
+    }
+    if (button == Qt::MiddleButton && !doubleClick && form_.Handlers().CanExplore()) {
+        viewDrag_ = (modifiers & Qt::ShiftModifier) ? Form1Handlers::ViewDrag::Box
+                                                    : Form1Handlers::ViewDrag::Pan;
+    }
     if (button == Qt::LeftButton) {
         pressed_ = true;
         tracking_ = false;
@@ -229,7 +249,12 @@ QString Exerciser::Press(Qt::MouseButton button, bool doubleClick) {
     }
     // A double-click arrives as its own event type, in place of the second press.
     SendMouse(Picture(), doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, at,
-              button, held_, AnyModifiers());
+              button, held_, modifiers);
+    if (boxGoes) {
+        screenAtPress_ = Screen();
+    }
+    // A middle double click goes home.
+    NoteViewChange(viewBefore);
     return QStringLiteral("%1 %2 at %3 (holding %4)")
         .arg(doubleClick ? QStringLiteral("double-click") : QStringLiteral("press"))
         .arg(ButtonName(button))
@@ -247,7 +272,13 @@ QString Exerciser::Release(Qt::MouseButton button) {
         releasedClean_ = dragClean_;
         caption_ = CaptionState::Idle;
     }
+    const std::optional<PlotView> viewBefore = form_.Handlers().View();
+    if (button == Qt::MiddleButton) {
+        // A pan ends where the pointer is, a box becomes the view.
+        viewDrag_ = Form1Handlers::ViewDrag::None;
+    }
     SendMouse(Picture(), QEvent::MouseButtonRelease, at, button, held_, AnyModifiers());
+    NoteViewChange(viewBefore);
     return QStringLiteral("release %1 at %2 (holding %3)")
         .arg(ButtonName(button))
         .arg(PointName(at))
@@ -270,7 +301,14 @@ QString Exerciser::Move() {
         crosshairAt_ = at;
         readout_ = ReadoutAt(at);
     }
+    // Likewise a middle-button drag.
+    if (!(held_ & Qt::MiddleButton)) {
+        viewDrag_ = Form1Handlers::ViewDrag::None;
+    }
+    const std::optional<PlotView> viewBefore = form_.Handlers().View();
     SendMouse(Picture(), QEvent::MouseMove, at, Qt::NoButton, held_, AnyModifiers());
+    // A pan draws the view that keeps the point held under the pointer.
+    NoteViewChange(viewBefore);
     return QStringLiteral("move to %1 holding %2").arg(PointName(at)).arg(ButtonsName(held_));
 }
 
@@ -304,7 +342,17 @@ QString Exerciser::ViewStep() {
     captionBefore_ = form_.Caption();
     const std::optional<PlotView> viewBefore = form_.Handlers().View();
     QString what;
-    if (Chance(0.55)) {
+    if (Chance(0.1)) {
+        // The mouse's side buttons, a click each.
+        const Qt::MouseButton button = Chance(0.5) ? Qt::BackButton : Qt::ForwardButton;
+        const QPointF at = AnyPosition();
+        SendMouse(Picture(), QEvent::MouseButtonPress, at, button, held_ | button, {});
+        SendMouse(Picture(), QEvent::MouseButtonRelease, at, button, held_, {});
+        what =
+            QStringLiteral("click %1 at %2")
+                .arg(button == Qt::BackButton ? QStringLiteral("back") : QStringLiteral("forward"))
+                .arg(PointName(at));
+    } else if (Chance(0.55)) {
         // Notches, a touchpad's small steps, now and then a storm of them.
         static constexpr int Angles[] = {120, -120, 15, -15, 1, 240, -360, 1200, -1200};
         const int angle = Angles[Between(0, 8)];

@@ -157,7 +157,7 @@ private slots:
             rig.handlers.ZoomAroundCentre(0.5);
         }
         const double narrowest = rig.handlers.CurrentView().Width();
-        QVERIFY(narrowest >= home * 1e-9 * (1 - 1e-9));
+        QVERIFY(narrowest >= home * 1e-9 * (1 - 1e-6));
         QVERIFY(narrowest < home * 2e-9);
         rig.ClearRecords();
         rig.handlers.ZoomAroundCentre(0.5);
@@ -205,6 +205,7 @@ private slots:
         PlottedRig rig;
         rig.handlers.ZoomAroundCentre(1e-9);
         const PlotView view = rig.handlers.CurrentView();
+        QVERIFY(std::abs(view.Width() - 4e-9) < 1e-15);
         const float left = rig.picture.ScaleLeft();
         const float width = rig.picture.ScaleWidth();
         rig.handlers.PictureMouseDown(MouseButton::Left, 0, left, 0.0f);
@@ -222,11 +223,48 @@ private slots:
         rig.handlers.PictureMouseUp(MouseButton::Left, 0, left, 0.0f);
     }
 
+    // A box that would go past the narrowest view is refused on release: the box is
+    // erased, the pen given back, and nothing drawn afresh.
+    void aBoxPastTheLimitsDoesNothing() {
+        PlottedRig rig;
+        rig.handlers.ZoomAroundCentre(1e-9);
+        const PlotView narrowest = rig.handlers.CurrentView();
+        QVERIFY(std::abs(narrowest.Width() - 4e-9) < 1e-15);
+        const float left = rig.picture.ScaleLeft();
+        const float top = rig.picture.ScaleTop();
+        const float column = rig.picture.ScaleWidth() / Columns;
+        const float row = rig.picture.ScaleHeight() / 255.0f;
+        rig.ClearRecords();
+        rig.handlers.PictureMouseDown(MouseButton::Middle, ShiftKey::Shift, left + 10 * column,
+                                      top + 10 * row);
+        rig.handlers.PictureMouseMove(MouseButton::Middle, ShiftKey::Shift, left + 100 * column,
+                                      top + 80 * row);
+        QVERIFY(rig.handlers.ViewDragging() == Form1Handlers::ViewDrag::Box);
+        rig.handlers.PictureMouseUp(MouseButton::Middle, ShiftKey::Shift, left + 100 * column,
+                                    top + 80 * row);
+        QVERIFY(rig.handlers.CurrentView() == narrowest);
+        QCOMPARE(rig.journal.Find("ScaleModePixels"), -1);
+        QCOMPARE(rig.journal.Find("Cls"), -1);
+        QVERIFY(rig.picture.AutoRedraw());
+        QVERIFY(rig.picture.GetDrawMode() == DrawMode::Copy);
+        // Drawn and erased: each of the box's four lines twice, by exclusive-or.
+        int lines = 0;
+        for (const SurfaceRecord& call : rig.picture.calls) {
+            lines += call.kind == SurfaceCall::Line ? 1 : 0;
+        }
+        QCOMPARE(lines, 8);
+    }
+
     // Nothing to explore before a plot, nor during a drag.
     void nothingHappensWithoutAPlotOrDuringADrag() {
         FormRig rig;
         rig.handlers.PictureWheel(1.0, 0, 1.0f, 1.0f);
         rig.handlers.ZoomAroundCentre(0.5);
+        for (const std::int16_t shift : {std::int16_t{0}, ShiftKey::Shift}) {
+            rig.handlers.PictureMouseDown(MouseButton::Middle, shift, 1.0f, 1.0f);
+            rig.handlers.PictureMouseMove(MouseButton::Middle, shift, 900.0f, 700.0f);
+            rig.handlers.PictureMouseUp(MouseButton::Middle, shift, 900.0f, 700.0f);
+        }
         QVERIFY(rig.handlers.AtHome());
         QVERIFY(rig.journal.entries.empty());
 

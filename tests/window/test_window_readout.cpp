@@ -136,8 +136,8 @@ void TestWindowReadout::OtherButtonsChangeNothing_data() {
     QTest::newRow("after a plot") << true;
 }
 
-// The right button, the middle button, and moves with the left and another button
-// held, change neither the picture nor the caption.
+// The right button, and moves with the left and another button held, change
+// neither the picture nor the caption. (The middle button's drags move the view.)
 void TestWindowReadout::OtherButtonsChangeNothing() {
     QFETCH(bool, plotted);
     if (plotted) {
@@ -152,7 +152,8 @@ void TestWindowReadout::OtherButtonsChangeNothing() {
         QVERIFY2(window_->Caption() == caption, step);
     };
 
-    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    {
+        const Qt::MouseButton button = Qt::RightButton;
         window_->Press(QPoint(100, 60), button, button);
         verifyUnchanged(screen, "Kurvixx", "other button pressed");
         window_->Move(QPoint(120, 80), button);
@@ -174,6 +175,8 @@ void TestWindowReadout::OtherButtonsChangeNothing() {
     window_->Press(QPoint(110, 70), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
     verifyUnchanged(tracking, caption, "right press while the left is held");
     window_->Move(QPoint(150, 100), Qt::LeftButton | Qt::RightButton);
+    window_->Press(QPoint(160, 110), Qt::MiddleButton,
+                   Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
     window_->Move(QPoint(170, 120), Qt::LeftButton | Qt::MiddleButton);
     verifyUnchanged(tracking, caption, "moves with left and another button");
     window_->Release(QPoint(170, 120), Qt::RightButton, Qt::LeftButton);

@@ -23,13 +23,46 @@ void Wheel(Window& window, QPoint at, int angle, Qt::KeyboardModifiers modifiers
     Window::Settle();
 }
 
-// The plot coordinate x of the pointer at column `at` of the plot area, as the
-// readout names it.
-double ReadoutX(Window& window, QPoint at) {
+// The plot coordinates of the pointer at `at` in the plot area, as the readout
+// names them.
+QPointF Readout(Window& window, QPoint at) {
     window.Press(at);
     const std::string caption = window.Caption();
     window.Release(at);
-    return std::strtod(caption.substr(3, caption.find("  Y: ") - 3).c_str(), nullptr);
+    const std::size_t y = caption.find("  Y: ");
+    return {std::strtod(caption.substr(3, y - 3).c_str(), nullptr),
+            std::strtod(caption.substr(y + 5).c_str(), nullptr)};
+}
+
+double ReadoutX(Window& window, QPoint at) {
+    return Readout(window, at).x();
+}
+
+// The outline of the box with corners at the pixels a and b, one pixel wide.
+std::vector<QPoint> Outline(QPoint a, QPoint b) {
+    std::vector<QPoint> points;
+    const QRect box = QRect(a, b).normalized();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (x == box.left() || x == box.right() || y == box.top() || y == box.bottom()) {
+                points.emplace_back(x, y);
+            }
+        }
+    }
+    return points;
+}
+
+bool SameView(const kurvix::PlotView& a, const kurvix::PlotView& b, double tolerance) {
+    return std::abs(a.x0 - b.x0) <= tolerance && std::abs(a.x1 - b.x1) <= tolerance &&
+           std::abs(a.y0 - b.y0) <= tolerance && std::abs(a.y1 - b.y1) <= tolerance;
+}
+
+QString Describe(const kurvix::PlotView& v) {
+    return QStringLiteral("x %1..%2 y %3..%4")
+        .arg(v.x0, 0, 'g', 17)
+        .arg(v.x1, 0, 'g', 17)
+        .arg(v.y0, 0, 'g', 17)
+        .arg(v.y1, 0, 'g', 17);
 }
 
 }  // namespace
@@ -137,6 +170,128 @@ private slots:
         QCOMPARE(rows.size(), 1 + window_->PlotRect().width() + 1);
         QCOMPARE(rows[1].section(QLatin1Char('\t'), 0, 0).toDouble(), view.x0);
         QCOMPARE(rows.last().section(QLatin1Char('\t'), 0, 0).toDouble(), view.x1);
+    }
+
+    // A middle-button drag of N pixels moves the view by N pixels' worth, the
+    // picture following the pointer; the whole drag is one step back.
+    void middleDragPansByThePixelsDragged() {
+        window_->Plot();
+        kurvix::Form1Handlers& handlers = window_->Form().Handlers();
+        const kurvix::PlotView before = handlers.CurrentView();
+        const QRect plot = window_->PlotRect();
+        const double pixelX = before.Width() / plot.width();
+        const double pixelY = before.Height() / plot.height();
+        const QPoint from(120, 90);
+        const QPoint by(37, -21);
+        window_->Press(from, Qt::MiddleButton, Qt::MiddleButton);
+        for (int step = 1; step <= 4; ++step) {
+            window_->Move(from + by * step / 4, Qt::MiddleButton);
+        }
+        window_->Release(from + by, Qt::MiddleButton);
+        const kurvix::PlotView after = handlers.CurrentView();
+        const kurvix::PlotView expected{before.x0 - by.x() * pixelX, before.x1 - by.x() * pixelX,
+                                        before.y0 + by.y() * pixelY, before.y1 + by.y() * pixelY};
+        QVERIFY2(SameView(after, expected, pixelX * 1e-3),
+                 qPrintable(Describe(after) + " vs " + Describe(expected)));
+        QCOMPARE(window_->Caption(), std::string(kurvix::InitialCaption));
+        QTest::keyClick(&window_->Form(), Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(handlers.AtHome());
+    }
+
+    // Shift and a middle-button drag draw a box by exclusive-or on the screen
+    // layer; on release its range, from corner to corner as the readout names them,
+    // becomes the view.
+    void shiftMiddleDragZoomsToTheBox() {
+        window_->Plot();
+        const QPoint a(60, 40);
+        const QPoint b(150, 100);
+        const QPointF cornerA = Readout(*window_, a);
+        const QPointF cornerB = Readout(*window_, b);
+        const QImage before = window_->Screen();
+        window_->Press(a, Qt::MiddleButton, Qt::MiddleButton, Qt::ShiftModifier);
+        window_->Move(QPoint(100, 70), Qt::MiddleButton, Qt::ShiftModifier);
+        window_->Move(b, Qt::MiddleButton, Qt::ShiftModifier);
+        Window::Settle();
+        const QImage during = window_->Screen();
+        QCOMPARE(Differing(before, during), Outline(a, b));
+        for (const QPoint& p : Outline(a, b)) {
+            QCOMPARE(during.pixel(p), before.pixel(p) ^ 0xffff00u);
+        }
+        window_->Release(b, Qt::MiddleButton, Qt::NoButton, Qt::ShiftModifier);
+        const kurvix::PlotView view = window_->Form().Handlers().CurrentView();
+        const kurvix::PlotView expected{cornerA.x(), cornerB.x(), cornerB.y(), cornerA.y()};
+        QVERIFY2(SameView(view, expected, 1e-6),
+                 qPrintable(Describe(view) + " vs " + Describe(expected)));
+        QVERIFY(std::abs(ReadoutX(*window_, QPoint(0, 0)) - view.x0) <= 1e-6);
+    }
+
+    // A box too small to be one, or one whose drag ends without its release, leaves
+    // the view and the picture as they were.
+    void boxesThatAreNoneChangeNothing() {
+        window_->Plot();
+        kurvix::Form1Handlers& handlers = window_->Form().Handlers();
+        const QImage before = window_->Screen();
+        const QPoint at(80, 50);
+        const std::vector<QPoint> ends{at, at + QPoint(1, 40), at + QPoint(40, 1)};
+        for (const QPoint& end : ends) {
+            window_->Press(at, Qt::MiddleButton, Qt::MiddleButton, Qt::ShiftModifier);
+            window_->Move(end, Qt::MiddleButton, Qt::ShiftModifier);
+            window_->Release(end, Qt::MiddleButton, Qt::NoButton, Qt::ShiftModifier);
+            QVERIFY(handlers.AtHome());
+            QVERIFY(!handlers.CanGoBack());
+            QCOMPARE(window_->Screen(), before);
+        }
+        // The button comes up unseen: the next move finds it up and drops the box.
+        window_->Press(at, Qt::MiddleButton, Qt::MiddleButton, Qt::ShiftModifier);
+        window_->Move(at + QPoint(50, 50), Qt::MiddleButton, Qt::ShiftModifier);
+        window_->Move(at + QPoint(60, 60), Qt::NoButton);
+        QVERIFY(handlers.ViewDragging() == kurvix::Form1Handlers::ViewDrag::None);
+        QCOMPARE(window_->Screen(), before);
+        QVERIFY(handlers.AtHome());
+        // A left press takes over from a box being drawn, which goes.
+        window_->Press(at, Qt::MiddleButton, Qt::MiddleButton, Qt::ShiftModifier);
+        window_->Move(at + QPoint(50, 50), Qt::MiddleButton, Qt::ShiftModifier);
+        window_->Press(at, Qt::LeftButton, Qt::LeftButton | Qt::MiddleButton);
+        window_->Release(at, Qt::LeftButton, Qt::MiddleButton);
+        window_->Release(at, Qt::MiddleButton);
+        QCOMPARE(window_->Screen(), before);
+        QVERIFY(handlers.AtHome());
+    }
+
+    // The mouse's back and forward buttons go through the views as Alt+Left and
+    // Alt+Right do; a middle double click goes home.
+    void sideButtonsAndMiddleDoubleClick() {
+        window_->Plot();
+        kurvix::Form1Handlers& handlers = window_->Form().Handlers();
+        const QImage home = window_->Screen();
+        Wheel(*window_, QPoint(100, 60), 120);
+        const kurvix::PlotView zoomed = handlers.CurrentView();
+        Wheel(*window_, QPoint(40, 30), 120);
+        const kurvix::PlotView deeper = handlers.CurrentView();
+        window_->Press(QPoint(10, 10), Qt::BackButton, Qt::BackButton);
+        window_->Release(QPoint(10, 10), Qt::BackButton);
+        QVERIFY(handlers.CurrentView() == zoomed);
+        window_->Press(QPoint(10, 10), Qt::ForwardButton, Qt::ForwardButton);
+        window_->Release(QPoint(10, 10), Qt::ForwardButton);
+        QVERIFY(handlers.CurrentView() == deeper);
+        window_->DoubleClick(QPoint(70, 70), Qt::MiddleButton);
+        QVERIFY(handlers.AtHome());
+        QCOMPARE(window_->Screen(), home);
+        QVERIFY(handlers.CanGoBack());
+        QCOMPARE(window_->Caption(), std::string(kurvix::InitialCaption));
+    }
+
+    // The right button stays the context menu's: a right drag changes neither the
+    // view, nor the picture, nor the caption.
+    void rightDragChangesNothing() {
+        window_->Plot();
+        const QImage before = window_->Screen();
+        window_->Press(QPoint(60, 40), Qt::RightButton, Qt::RightButton);
+        window_->Move(QPoint(150, 100), Qt::RightButton);
+        window_->Release(QPoint(150, 100), Qt::RightButton);
+        QVERIFY(window_->Form().Handlers().AtHome());
+        QCOMPARE(window_->Screen(), before);
+        QCOMPARE(window_->Caption(), std::string(kurvix::InitialCaption));
     }
 
     // A resize keeps the view and clears, as ever; "Plotta" draws the view again.

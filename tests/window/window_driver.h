@@ -240,22 +240,32 @@ public:
 
     // Mouse events with the held buttons spelled out, as the system sends them.
     void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton,
-               Qt::MouseButtons held = Qt::LeftButton) {
-        Send(QEvent::MouseButtonPress, at, button, held);
+               Qt::MouseButtons held = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {}) {
+        Send(QEvent::MouseButtonPress, at, button, held, modifiers);
     }
-    void Move(QPoint at, Qt::MouseButtons held = Qt::LeftButton) {
-        Send(QEvent::MouseMove, at, Qt::NoButton, held);
+    void Move(QPoint at, Qt::MouseButtons held = Qt::LeftButton,
+              Qt::KeyboardModifiers modifiers = {}) {
+        Send(QEvent::MouseMove, at, Qt::NoButton, held, modifiers);
     }
     void Release(QPoint at, Qt::MouseButton button = Qt::LeftButton,
-                 Qt::MouseButtons held = Qt::NoButton) {
-        Send(QEvent::MouseButtonRelease, at, button, held);
+                 Qt::MouseButtons held = Qt::NoButton, Qt::KeyboardModifiers modifiers = {}) {
+        Send(QEvent::MouseButtonRelease, at, button, held, modifiers);
+    }
+    // A double click as the system sends it: press, release, the second press as
+    // a double click, release.
+    void DoubleClick(QPoint at, Qt::MouseButton button) {
+        Press(at, button, button);
+        Release(at, button);
+        Send(QEvent::MouseButtonDblClick, at, button, button, {});
+        Release(at, button);
     }
 
 private:
-    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+              Qt::KeyboardModifiers modifiers) {
         kurvix::PictureBox& picture = Picture();
         QMouseEvent event(type, QPointF(at), QPointF(picture.mapToGlobal(at)), button, held,
-                          Qt::NoModifier);
+                          modifiers);
         QApplication::sendEvent(&picture, &event);
     }
 

@@ -25,6 +25,12 @@ std::int16_t ButtonsCode(Qt::MouseButtons buttons) {
     if (buttons & Qt::MiddleButton) {
         code |= MouseButton::Middle;
     }
+    if (buttons & Qt::BackButton) {
+        code |= MouseButton::Back;
+    }
+    if (buttons & Qt::ForwardButton) {
+        code |= MouseButton::Forward;
+    }
     return code;
 }
 
@@ -176,6 +182,18 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
         const QPointF at = event->position();
         EventSink()->PictureMouseDown(button, ShiftCode(event->modifiers()), PointerX(at.x()),
                                       PointerY(at.y()));
+    }
+    event->accept();
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    const std::int16_t button = ButtonsCode(event->button());
+    if (EventSink() != nullptr && button != 0) {
+        const UpdateBatch batch(*this);
+        SyncSize();
+        const QPointF at = event->position();
+        EventSink()->PictureDoubleClick(button, ShiftCode(event->modifiers()), PointerX(at.x()),
+                                        PointerY(at.y()));
     }
     event->accept();
 }

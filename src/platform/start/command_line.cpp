@@ -266,9 +266,11 @@ QString HelpText() {
                "\nIn the window: F5 or Ctrl+R plots, G turns the grid on and off, Ctrl+C copies\n"
                "the picture, Ctrl+Shift+C the data, Ctrl+S saves, Ctrl+P prints, Ctrl+Q quits;\n"
                "the wheel zooms about the pointer (Ctrl: across only, Shift: up and down only),\n"
-               "+ and - about the centre, the arrow keys move the view, Home goes back to the\n"
-               "view of Plotta, Alt+Left and Alt+Right through the earlier views; the right\n"
-               "button opens a menu with the copy, save and print commands and the view's.\n"
+               "+ and - about the centre; a middle-button drag moves the view, with Shift it\n"
+               "draws a box to zoom to; the arrow keys move the view; Home or a middle-button\n"
+               "double click goes back to the view of Plotta, Alt+Left and Alt+Right or the\n"
+               "mouse's back and forward buttons through the earlier views; the right button\n"
+               "opens a menu with the copy, save and print commands and the view's.\n"
                "\nExit status: 0 done; 1 no display, or the file could not be written;\n"
                "2 bad usage.\n");
 }

@@ -20,6 +20,9 @@ namespace MouseButton {
 constexpr std::int16_t Left = 1;
 constexpr std::int16_t Right = 2;
 constexpr std::int16_t Middle = 4;
+// A mouse's side buttons, which browse back and forward.
+constexpr std::int16_t Back = 8;
+constexpr std::int16_t Forward = 16;
 }  // namespace MouseButton
 
 // Shift-key codes that accompany mouse events.
@@ -42,6 +45,11 @@ public:
     // pointer at (x, y). Nothing by default.
     virtual void PictureWheel(double /*notches*/, std::int16_t /*shift*/, float /*x*/,
                               float /*y*/) {}
+    // The second press of a double click, which is a press like any other unless
+    // the handler says otherwise.
+    virtual void PictureDoubleClick(std::int16_t button, std::int16_t shift, float x, float y) {
+        PictureMouseDown(button, shift, x, y);
+    }
 
 protected:
     ~PlotAreaEvents() = default;

@@ -39,6 +39,7 @@ public:
     void PictureMouseMove(std::int16_t buttons, std::int16_t shift, float x, float y) override;
     void PictureMouseUp(std::int16_t button, std::int16_t shift, float x, float y) override;
     void PictureWheel(double notches, std::int16_t shift, float x, float y) override;
+    void PictureDoubleClick(std::int16_t button, std::int16_t shift, float x, float y) override;
 
     // The menu commands.
     void PlotCommand();
@@ -70,6 +71,10 @@ public:
     bool Plotted() const { return plotted_; }
     // A left press in the plot area has not been released yet.
     bool Dragging() const { return pressed_; }
+    // A middle-button drag: the view following the pointer, or, with Shift, a box
+    // that becomes the view on release.
+    enum class ViewDrag { None, Pan, Box };
+    ViewDrag ViewDragging() const { return viewDrag_; }
 
     const PlotState& State() const { return context_.state; }
     // What a copy of the picture is drawn from.
@@ -87,6 +92,19 @@ private:
     // The current view scaled about (ax, ay) in plot coordinates, if the limits allow.
     void ZoomAbout(double ax, double ay, double fx, double fy);
     void DrawView();
+    // A resize's layout and "Plotta"'s drawing, without ending the drags in progress.
+    void Layout();
+    void Plot();
+    void BeginViewDrag(std::int16_t shift, float x, float y);
+    void MoveViewDrag(std::int16_t buttons, float x, float y);
+    // Ends a middle-button drag: a pan stays where it is, a box is erased and, when
+    // `take` is set, becomes the view.
+    void EndViewDrag(bool take, float x, float y);
+    void EndViewDrag() { EndViewDrag(false, 0.0f, 0.0f); }
+    // The view shifted so that the plot point held by a pan is under (x, y).
+    void PanTo(float x, float y);
+    // Draws the box from the pressed corner to (x, y) by exclusive-or.
+    void DrawBox(float x, float y);
     // The caption for a pointer at (x, y) in the plot area's coordinates.
     std::string Readout(float x, float y);
 
@@ -103,8 +121,23 @@ private:
     // The view "Plotta" draws; nothing: the default view.
     std::optional<PlotView> view_;
     ViewHistory history_;
+    // The plot area's height in pixels at the last "Plotta".
+    float pixelRows_ = 0.0f;
     // A left press in the plot area that has not been released yet.
     bool pressed_ = false;
+    ViewDrag viewDrag_ = ViewDrag::None;
+    // A pan: the plot point (in the plot's own coordinates) kept under the pointer,
+    // and whether the view has moved since the press.
+    double grabX_ = 0.0;
+    double grabY_ = 0.0;
+    bool panMoved_ = false;
+    // A box: the pressed corner and the far corner on the screen, in the plot
+    // area's coordinates.
+    float boxX_ = 0.0f;
+    float boxY_ = 0.0f;
+    float boxFarX_ = 0.0f;
+    float boxFarY_ = 0.0f;
+    bool boxShown_ = false;
     // A crosshair is on the screen at (CrossX, CrossY); a repaint or a layout
     // removes it.
     bool crosshairShown_ = false;

@@ -30,8 +30,14 @@ inline constexpr double WidestView = 1e6;
 // the limits against `home`, the default view, or not a range of finite numbers.
 std::optional<PlotView> Zoomed(const PlotView& view, const PlotView& home, double ax, double ay,
                                double fx, double fy);
+// The view moved by dx across and dy up, in plot coordinates; nothing when the
+// result is not a range of finite numbers whose pixels stay apart.
+std::optional<PlotView> Shifted(const PlotView& view, double dx, double dy);
 // The view moved by a fraction of its own width and height.
 std::optional<PlotView> Panned(const PlotView& view, double fractionX, double fractionY);
+// The range between two corners (xa, ya) and (xb, yb), in either order, as a view;
+// nothing past the limits against `home`, as for Zoomed.
+std::optional<PlotView> Boxed(const PlotView& home, double xa, double ya, double xb, double yb);
 
 // The frame a view is drawn in: measured from its centre, with as many label
 // decimals as neighbouring labels of `intervalsX` and `intervalsY` divisions need
