@@ -234,7 +234,8 @@ private:
                 at.plotPeakRssKiB = process.PeakRssKiB();
                 DragCrosshair(process, g, menu, at);
                 if (program == Program::Kurvix) {
-                    ExploreView(process, g, menu, at);
+                    ExploreView(process, g, menu, at,
+                                ProfileOf(program, process, "wheel", plotWidth, round).get());
                 }
             }
             at.peakRssKiB = process.PeakRssKiB();
@@ -248,15 +249,19 @@ private:
 
     // Wheel notches in and out by turns at the middle of the plot area, and pan
     // steps right and left by turns; then back to the default view, unmeasured.
-    void ExploreView(const Process& process, const Geometry& g, int menu, WidthFigures& at) {
+    void ExploreView(const Process& process, const Geometry& g, int menu, WidthFigures& at,
+                     Profile* wheelProfile) {
         session_.MovePointer(g.plotLeft + g.plotWidth / 2, menu + g.plotTop + g.plotHeight / 2);
         session_.WaitIdle(process, Quiet);
         for (int i = 0; i < options_.replots; ++i) {
             const int button = i % 2 == 0 ? 4 : 5;
-            at.wheelMs.push_back(Measure(process, [&] {
-                session_.Button(button, true);
-                session_.Button(button, false);
-            }));
+            at.wheelMs.push_back(Measure(
+                process,
+                [&] {
+                    session_.Button(button, true);
+                    session_.Button(button, false);
+                },
+                nullptr, wheelProfile));
         }
         for (int i = 0; i < options_.replots; ++i) {
             at.panMs.push_back(

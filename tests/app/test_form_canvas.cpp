@@ -5,6 +5,7 @@
 #include <QTest>
 #include <vector>
 
+#include "platform/text/text_canvas.h"
 #include "platform/window/form_canvas.h"
 
 using kurvix::FormCanvas;
@@ -49,6 +50,7 @@ private slots:
     void PrintingTheSameTextAgainChangesNoPixel();
     void DifferentPlacesOrFontsAreKeptApart();
     void ClearRestoresTheBareBackground();
+    void AfterAClearOnlyWhatChangedIsRepainted();
     void LaterFontChangesLeaveEarlierTextAlone();
     void TheOldestTextGoesPastTheCap();
     void MeasuresAreTwipsOfTheCurrentFont();
@@ -119,6 +121,32 @@ void TestFormCanvas::ClearRestoresTheBareBackground() {
     canvas_->Clear();
     QCOMPARE(canvas_->EntryCount(), std::size_t{0});
     QCOMPARE(Snapshot(*canvas_), blank);
+}
+
+// A clear and the same texts printed again, as a new view of the plot prints its
+// titles: those printed as they were change no pixel, a new one changes its own,
+// and what was not printed again is named for erasing, once.
+void TestFormCanvas::AfterAClearOnlyWhatChangedIsRepainted() {
+    kurvix::TextCanvas& text = canvas_->Text();
+    QRect dropped;
+    const QRect title =
+        text.PrintText(QPointF(450, 150), QStringLiteral("Graph's Rubrik"), dropped);
+    const QRect label = text.PrintText(QPointF(450, 2000), QStringLiteral("0.00"), dropped);
+    QVERIFY(!title.isEmpty() && !label.isEmpty());
+    text.Clear();
+    QCOMPARE(text.PrintText(QPointF(450, 150), QStringLiteral("Graph's Rubrik"), dropped), QRect());
+    const QRect newLabel = text.PrintText(QPointF(450, 2000), QStringLiteral("1.50"), dropped);
+    QVERIFY(!newLabel.isEmpty());
+    QCOMPARE(text.TakeRemoved(), std::vector<QRect>{label});
+    QVERIFY(text.TakeRemoved().empty());
+    // Taken, the removed ones are forgotten: printed again, a text is new.
+    text.Clear();
+    QVERIFY(!text.TakeRemoved().empty());
+    QCOMPARE(text.PrintText(QPointF(450, 150), QStringLiteral("Graph's Rubrik"), dropped), title);
+    // Clears nobody takes from keep what they removed, each once.
+    text.Clear();
+    text.Clear();
+    QCOMPARE(text.TakeRemoved(), std::vector<QRect>{title});
 }
 
 void TestFormCanvas::LaterFontChangesLeaveEarlierTextAlone() {

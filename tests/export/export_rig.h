@@ -80,20 +80,6 @@ inline QString PdfText(const QString& pdf) {
     return run.status == 0 ? QString::fromUtf8(run.out) : QString();
 }
 
-// The client area as the window handed it to the platform: read from the
-// offscreen platform's backing store, not drawn again.
-inline QImage ClientAreaOnScreen(kurvix::Form1& form) {
-    const QWidget& canvas = form.Canvas();
-    const QPoint at = canvas.mapTo(&form, QPoint(0, 0));
-    QScreen* screen = form.windowHandle() != nullptr ? form.windowHandle()->screen() : nullptr;
-    if (screen == nullptr) {
-        return {};
-    }
-    return screen->grabWindow(form.winId(), at.x(), at.y(), canvas.width(), canvas.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 inline bool Reddish(QRgb c) {
     return qRed(c) - std::max(qGreen(c), qBlue(c)) > 40;
 }

@@ -294,6 +294,31 @@ private slots:
         QCOMPARE(window_->Caption(), std::string(kurvix::InitialCaption));
     }
 
+    // Each new view repaints only what it changes, yet what the window hands to the
+    // screen is what a paint of the whole would show: no label of an earlier view
+    // left, no title missing.
+    void theScreenShowsEachViewWhole() {
+        window_->Plot();
+        const auto verifyWhole = [this](const char* step) {
+            Window::Settle();
+            QVERIFY2(SamePixels(ClientAreaOnScreen(window_->Form()), window_->CanvasGrab()), step);
+        };
+        verifyWhole("plotted");
+        Wheel(*window_, QPoint(130, 90), 360);
+        verifyWhole("zoomed");
+        QTest::keyClick(&window_->Form(), Qt::Key_Down);
+        verifyWhole("panned");
+        window_->Press(QPoint(60, 40), Qt::MiddleButton, Qt::MiddleButton, Qt::ShiftModifier);
+        window_->Move(QPoint(200, 150), Qt::MiddleButton, Qt::ShiftModifier);
+        window_->Release(QPoint(200, 150), Qt::MiddleButton, Qt::NoButton, Qt::ShiftModifier);
+        verifyWhole("boxed");
+        window_->ToggleGrid();
+        Wheel(*window_, QPoint(10, 10), -1200);
+        verifyWhole("zoomed out with the grid");
+        QTest::keyClick(&window_->Form(), Qt::Key_Home);
+        verifyWhole("home");
+    }
+
     // A resize keeps the view and clears, as ever; "Plotta" draws the view again.
     void resizeKeepsTheView() {
         window_->Plot();

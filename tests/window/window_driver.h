@@ -10,9 +10,11 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 #include <QString>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -316,5 +318,19 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 };
+
+// The client area as the window handed it to the platform: read from the
+// offscreen platform's backing store, not drawn again.
+inline QImage ClientAreaOnScreen(kurvix::Form1& form) {
+    const QWidget& canvas = form.Canvas();
+    const QPoint at = canvas.mapTo(&form, QPoint(0, 0));
+    QScreen* screen = form.windowHandle() != nullptr ? form.windowHandle()->screen() : nullptr;
+    if (screen == nullptr) {
+        return {};
+    }
+    return screen->grabWindow(form.winId(), at.x(), at.y(), canvas.width(), canvas.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
 
 }  // namespace window_test

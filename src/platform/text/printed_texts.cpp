@@ -10,14 +10,59 @@ QPointF BaselineStart(const PrintedText& entry, double twipsPerPixelX, double tw
                    entry.topLeftTwips.y() / twipsPerPixelY + entry.ascent);
 }
 
-QRect PrintedTexts::Add(PrintedText entry) {
+namespace {
+
+// Exact comparison on purpose: QPointF's operator== is fuzzy.
+bool SameText(const PrintedText& a, const PrintedText& b) {
+    return a.topLeftTwips.x() == b.topLeftTwips.x() && a.topLeftTwips.y() == b.topLeftTwips.y() &&
+           a.text == b.text && a.font == b.font && a.colour == b.colour;
+}
+
+}  // namespace
+
+void PrintedTexts::Clear() {
+    for (const PrintedText& old : removed_) {
+        removedBounds_.push_back(old.bounds);
+    }
+    // Clears that nobody takes from must not grow the list without end.
+    if (removedBounds_.size() > MaxEntries) {
+        QRect all;
+        for (const QRect& bounds : removedBounds_) {
+            all |= bounds;
+        }
+        removedBounds_.assign(1, all);
+    }
+    removed_ = std::move(entries_);
+    entries_.clear();
+}
+
+std::vector<QRect> PrintedTexts::TakeRemoved() {
+    std::vector<QRect> bounds = std::move(removedBounds_);
+    removedBounds_.clear();
+    for (const PrintedText& old : removed_) {
+        bounds.push_back(old.bounds);
+    }
+    removed_.clear();
+    return bounds;
+}
+
+QRect PrintedTexts::Add(PrintedText entry, bool& unchanged) {
+    unchanged = false;
     QRect dropped;
-    // Exact comparison on purpose: QPointF's operator== is fuzzy.
-    const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const PrintedText& old) {
-        return old.topLeftTwips.x() == entry.topLeftTwips.x() &&
-               old.topLeftTwips.y() == entry.topLeftTwips.y() && old.text == entry.text &&
-               old.font == entry.font && old.colour == entry.colour;
+    // The same text where a clear removed it, at the same pixels (the resolution
+    // has not changed since): it is still on the screen, image and all.
+    const auto again = std::find_if(removed_.begin(), removed_.end(), [&](const PrintedText& old) {
+        return SameText(old, entry) && old.bounds == entry.bounds;
     });
+    if (again != removed_.end() && entries_.size() < MaxEntries) {
+        entry.cached = std::move(again->cached);
+        removed_.erase(again);
+        unchanged = true;
+        entries_.push_back(std::move(entry));
+        return dropped;
+    }
+    const auto same = std::find_if(entries_.begin(), entries_.end(),
+                                   [&](const PrintedText& old) { return SameText(old, entry); });
     if (same != entries_.end()) {
         // The same pixels again: keep what was rendered.
         entry.cached.image = std::move(same->cached.image);

@@ -76,9 +76,10 @@ QRect TextCanvas::PrintText(QPointF topLeftTwips, const QString& text, QRect& dr
     entry.ascent = measurer_.Metrics().ascent();
     entry.bounds = PixelBounds(entry);
     const QRect bounds = entry.bounds;
-    dropped = texts_.Add(std::move(entry));
+    bool unchanged = false;
+    dropped = texts_.Add(std::move(entry), unchanged);
     images_.EntriesChanged();
-    return bounds;
+    return unchanged ? QRect() : bounds;
 }
 
 QRect TextCanvas::PixelBounds(const PrintedText& entry) const {
@@ -158,7 +159,7 @@ float CanvasText::TextHeight(std::string_view /*text*/) const {
 
 void CanvasText::Cls() {
     canvas_.Clear();
-    ChangedAll();
+    Cleared();
     currentX_ = 0.0f;
     currentY_ = 0.0f;
 }

@@ -334,8 +334,8 @@ void FormText::Changed(const QRect& pixels) {
     canvas_.update(pixels);
 }
 
-void FormText::ChangedAll() {
-    canvas_.update();
+void FormText::Cleared() {
+    canvas_.EraseRemovedLater();
 }
 
 WindowGeometry Form1::Geometry() const {

@@ -34,7 +34,25 @@ void FormCanvas::PrintText(QPointF topLeftTwips, const QString& text) {
 
 void FormCanvas::Clear() {
     text_.Clear();
-    update();
+    EraseRemovedLater();
+}
+
+// After the handler that cleared has printed what it prints: Qt asks for the
+// repaint at a lower priority than this call, so the paint it brings sees both.
+void FormCanvas::EraseRemovedLater() {
+    if (erasePending_) {
+        return;
+    }
+    erasePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            erasePending_ = false;
+            for (const QRect& bounds : text_.TakeRemoved()) {
+                update(bounds);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void FormCanvas::paintEvent(QPaintEvent* event) {

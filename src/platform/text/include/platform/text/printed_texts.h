@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace kurvix {
@@ -42,14 +43,27 @@ QPointF BaselineStart(const PrintedText& entry, double twipsPerPixelX, double tw
 // Printing the same text at the same place in the same font and colour replaces
 // the earlier entry, so repeating a plot paints identical pixels and the list does
 // not grow; past MaxEntries the oldest text is dropped.
+//
+// What a clear removes is kept aside until the caller takes it: a text printed
+// again just as it was (a title after a new view) is then still on the screen and
+// needs no repaint, and only what is not printed again must be erased.
 class PrintedTexts {
 public:
     static constexpr std::size_t MaxEntries = 4096;
 
     // Adds the entry, keeping what an identical earlier one had rendered. Returns
     // the bounds of an entry dropped to make room, or an empty rectangle.
-    QRect Add(PrintedText entry);
-    void Clear() { entries_.clear(); }
+    // `unchanged` tells whether the entry is one the last clear removed, printed
+    // again with the same pixels: nothing on the screen changes.
+    QRect Add(PrintedText entry, bool& unchanged);
+    QRect Add(PrintedText entry) {
+        bool unchanged = false;
+        return Add(std::move(entry), unchanged);
+    }
+    void Clear();
+    // The bounds of what clears removed and nothing printed again since; they are
+    // forgotten, and a later print of one of them is a new text.
+    std::vector<QRect> TakeRemoved();
 
     std::size_t Size() const { return entries_.size(); }
     std::vector<PrintedText>& Entries() { return entries_; }
@@ -57,6 +71,10 @@ public:
 
 private:
     std::vector<PrintedText> entries_;
+    // Removed by the last clear, not printed again yet.
+    std::vector<PrintedText> removed_;
+    // Removed by earlier clears and never printed again.
+    std::vector<QRect> removedBounds_;
 };
 
 }  // namespace kurvix

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text/printed_texts.h"
 #include "platform/text/text_image_cache.h"
@@ -62,8 +63,11 @@ public:
     // point, in twips. Returns the logical pixels that now differ; `dropped` gets
     // those of an old text dropped to make room, or stays empty.
     QRect PrintText(QPointF topLeftTwips, const QString& text, QRect& dropped);
-    // Erases every printed text.
+    // Erases every printed text. Until TakeRemoved(), a text printed again just as
+    // it was is still on the screen: its print returns no pixels.
     void Clear() { texts_.Clear(); }
+    // The logical pixels of the texts that clears removed and nothing printed again.
+    std::vector<QRect> TakeRemoved() { return texts_.TakeRemoved(); }
 
     // Paints the background and the texts that meet the dirty rectangle (logical
     // pixels) with a painter on a target of the given device pixel ratio.
@@ -112,7 +116,9 @@ public:
 protected:
     // Logical pixels that now show something else.
     virtual void Changed(const QRect& /*pixels*/) {}
-    virtual void ChangedAll() {}
+    // Every text was erased; those printed again unchanged show as they were, and
+    // the canvas's TakeRemoved() names the rest.
+    virtual void Cleared() {}
 
 private:
     TextCanvas& canvas_;

@@ -36,7 +36,7 @@ public:
 
 protected:
     void Changed(const QRect& pixels) override;
-    void ChangedAll() override;
+    void Cleared() override;
 
 private:
     Form1& form_;

@@ -44,8 +44,10 @@ public:
     // Prints the text with the top-left corner of its line box at the given
     // point, in twips.
     void PrintText(QPointF topLeftTwips, const QString& text);
-    // Erases every printed text.
+    // Erases every printed text. The pixels of those not printed again by the end
+    // of the event are repainted then; one printed again unchanged never is.
     void Clear();
+    void EraseRemovedLater();
 
     std::size_t EntryCount() const { return text_.EntryCount(); }
     TextCanvas& Text() { return text_; }
@@ -60,6 +62,7 @@ protected:
 
 private:
     TextCanvas text_;
+    bool erasePending_ = false;
 };
 
 }  // namespace kurvix
