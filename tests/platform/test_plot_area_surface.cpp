@@ -126,14 +126,47 @@ private slots:
         area.SetEventSink(nullptr);
     }
 
-    void clsReportsTheWholeAreaOnlyWhenThereArePixels() {
+    // A clear reports the pixels the screen showed drawn, no more: nothing on an
+    // area without pixels or one drawn on since; and the next drawing finds every
+    // earlier pixel white again, persistent and screen-only ones alike.
+    void clsReportsWhatWasDrawnAndWhitensIt() {
         StandInArea area;
         area.placement = QRect(0, 0, 0, 40);
         area.Cls();
+        QVERIFY(area.changed.empty());
         QCOMPARE(area.changedAll, 0);
-        area.placement = QRect(0, 0, 10, 40);
+
+        area.placement = QRect(0, 0, 60, 40);
+        area.SetScaleModePixels();
         area.Cls();
-        QCOMPARE(area.changedAll, 1);
+        QVERIFY(area.changed.empty());
+        area.SetAutoRedraw(true);
+        area.Line(5, 5, 50, 5);
+        area.SetAutoRedraw(false);
+        area.Line(20, 10, 20, 35);
+        area.changed.clear();
+        area.Cls();
+        QCOMPARE(area.changedAll, 0);
+        raster::PixelBox reported;
+        for (const raster::PixelBox& box : area.changed) {
+            reported = reported.United(box);
+        }
+        QVERIFY(reported.left <= 5 && reported.right >= 50 && reported.top <= 5 &&
+                reported.bottom >= 35);
+        QVERIFY(reported.right < 59 || reported.bottom < 39);
+
+        area.SetAutoRedraw(true);
+        area.PSet(40, 30);
+        QCOMPARE(CountNot(area.PersistentImage(), kWhite), 1);
+        QCOMPARE(CountNot(area.ScreenImage(), kWhite), 1);
+        area.SetAutoRedraw(false);
+        area.Line(0, 20, 59, 20);
+        area.changed.clear();
+        area.Cls();
+        area.SetAutoRedraw(true);
+        area.PSet(1, 1);
+        QCOMPARE(CountNot(area.ScreenImage(), kWhite), 1);
+        QCOMPARE(CountNot(area.PersistentImage(), kWhite), 1);
     }
 
     void aDenserScreenWidensThePenAndKeepsThePicture() {

@@ -67,7 +67,16 @@ void LayerPair::Resize(QSize deviceSize, double pixelRatio) {
     persistentBlank_ = true;
     screenBlank_ = true;
     screenShared_ = true;
+    persistentInk_.Clear();
+    screenInk_.Clear();
+    SetStripArea();
     ForgetScreenOnly();
+}
+
+void LayerPair::SetStripArea() {
+    const std::int64_t area = std::int64_t{deviceSize_.width()} * deviceSize_.height();
+    persistentInk_.SetArea(area);
+    screenInk_.SetArea(area);
 }
 
 void LayerPair::Rescale(QSize deviceSize, double pixelRatio) {
@@ -90,6 +99,15 @@ void LayerPair::Rescale(QSize deviceSize, double pixelRatio) {
         persistentBlank_ = true;
         screenBlank_ = true;
     }
+    // The resampled pictures may hold anything anywhere.
+    persistentInk_.Clear();
+    screenInk_.Clear();
+    SetStripArea();
+    if (!persistent_.isNull()) {
+        const raster::PixelBox whole{0, 0, deviceSize.width() - 1, deviceSize.height() - 1};
+        persistentInk_.Add(whole);
+        screenInk_.Add(whole);
+    }
     ForgetScreenOnly();
 }
 
@@ -109,17 +127,26 @@ void LayerPair::ForgetScreenOnly() {
     screenOnly_.SetArea(std::int64_t{deviceSize_.width()} * deviceSize_.height());
 }
 
-bool LayerPair::Materialise(QImage& image, bool& blank) {
+bool LayerPair::Materialise(QImage& image, bool& blank, DirtyStrips& ink) {
     if (!blank) {
         return !image.isNull();
     }
     if (!HasPixels()) {
         image = QImage();
+        ink.Clear();
         return false;
     }
     if (image.size() == deviceSize_ && image.devicePixelRatio() == pixelRatio_) {
-        image.fill(kWhite);
+        // White already but for its ink: a new view of the curves whitens what the
+        // last one drew, not the whole area.
+        const qsizetype stride = Stride(image);
+        std::uint32_t* pixels = Pixels(image);
+        for (const raster::PixelBox& box : ink.Boxes()) {
+            WhitenBox(pixels, stride, box);
+        }
+        ink.Clear();
     } else {
+        ink.Clear();
         // Free the old pixels first: both at once may not fit.
         image = QImage();
         image = WhiteLayer(deviceSize_, pixelRatio_);
@@ -133,11 +160,11 @@ bool LayerPair::Materialise(QImage& image, bool& blank) {
 
 bool LayerPair::SeparateScreen() {
     if (!screenShared_) {
-        return Materialise(screen_, screenBlank_);
+        return Materialise(screen_, screenBlank_, screenInk_);
     }
     if (persistentBlank_ || persistent_.isNull()) {
         screenBlank_ = true;
-        if (!Materialise(screen_, screenBlank_)) {
+        if (!Materialise(screen_, screenBlank_, screenInk_)) {
             return false;
         }
     } else if (screen_.size() == persistent_.size() &&
@@ -145,6 +172,7 @@ bool LayerPair::SeparateScreen() {
         std::memcpy(screen_.bits(), persistent_.constBits(),
                     static_cast<std::size_t>(persistent_.sizeInBytes()));
         screenBlank_ = false;
+        screenInk_ = persistentInk_;
     } else {
         screen_ = QImage();
         screen_ = persistent_.copy();
@@ -152,6 +180,7 @@ bool LayerPair::SeparateScreen() {
         if (screenBlank_) {
             return false;
         }
+        screenInk_ = persistentInk_;
     }
     screenShared_ = false;
     return true;
@@ -160,7 +189,7 @@ bool LayerPair::SeparateScreen() {
 raster::Layers LayerPair::Target(bool persistent) {
     raster::Layers layers;
     if (persistent && (persistentBlank_ || persistent_.isNull()) &&
-        !Materialise(persistent_, persistentBlank_)) {
+        !Materialise(persistent_, persistentBlank_, persistentInk_)) {
         return layers;
     }
     if (!(persistent && screenShared_) && !SeparateScreen()) {
@@ -184,9 +213,7 @@ raster::PixelBox LayerPair::DrawLine(const raster::Pen& pen, const raster::Segme
         return {};
     }
     const raster::PixelBox box = raster::DrawLine(layers, pen, segment);
-    if (!persistent && !box.Empty()) {
-        screenOnly_.Add(box);
-    }
+    NoteInk(box, persistent);
     return box;
 }
 
@@ -196,10 +223,23 @@ raster::PixelBox LayerPair::DrawDot(const raster::Pen& pen, double x, double y, 
         return {};
     }
     const raster::PixelBox box = raster::DrawDot(layers, pen, x, y);
-    if (!persistent && !box.Empty()) {
+    NoteInk(box, persistent);
+    return box;
+}
+
+void LayerPair::NoteInk(const raster::PixelBox& box, bool persistent) {
+    if (box.Empty()) {
+        return;
+    }
+    if (!persistent) {
         screenOnly_.Add(box);
     }
-    return box;
+    if (persistent) {
+        persistentInk_.Add(box);
+    }
+    if (!screenShared_) {
+        screenInk_.Add(box);
+    }
 }
 
 DirtyStrips LayerPair::RestoreScreen() {
@@ -230,7 +270,7 @@ DirtyStrips LayerPair::RestoreScreen() {
 }
 
 const QImage& LayerPair::Persistent() {
-    Materialise(persistent_, persistentBlank_);
+    Materialise(persistent_, persistentBlank_, persistentInk_);
     return persistent_;
 }
 
@@ -238,7 +278,7 @@ const QImage& LayerPair::Screen() {
     if (screenShared_) {
         return Persistent();
     }
-    Materialise(screen_, screenBlank_);
+    Materialise(screen_, screenBlank_, screenInk_);
     return screen_;
 }
 

@@ -237,9 +237,14 @@ void PlotAreaSurface::Cls() {
     SyncSize();
     currentX_ = 0.0f;
     currentY_ = 0.0f;
+    // Only what the screen showed drawn turns white: a new view repaints the old
+    // curves' strips and the new ones', not the whole area.
+    const DirtyStrips shown = layers_.ScreenInk();
     layers_.Clear();
     if (layers_.HasPixels()) {
-        ChangedAll();
+        for (const raster::PixelBox& box : shown.Boxes()) {
+            Changed(box);
+        }
     }
 }
 

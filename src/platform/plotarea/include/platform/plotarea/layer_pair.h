@@ -17,6 +17,9 @@ namespace kurvix {
 // drawn on the screen only (no grid, no crosshair) the screen is the persistent
 // image itself: a plot then fills and draws one image, and a window that only
 // plots holds one; the screen's own image is made when screen-only drawing starts.
+//
+// Each image knows where it holds anything but white (its ink): a blank layer is
+// whitened there only, and a clear names only the pixels the screen showed drawn.
 class LayerPair {
 public:
     // Both layers blank at the new size.
@@ -45,10 +48,16 @@ public:
     const QImage& Screen();
     // For painting: null while the screen is blank, which paints as white.
     const QImage* ScreenIfDrawn() const;
+    // Boxes outside which the screen shows white, as last drawn (a clear keeps
+    // them until the next drawing whitens them).
+    const DirtyStrips& ScreenInk() const { return screenShared_ ? persistentInk_ : screenInk_; }
 
 private:
     raster::Layers Target(bool persistent);
-    bool Materialise(QImage& image, bool& blank);
+    bool Materialise(QImage& image, bool& blank, DirtyStrips& ink);
+    // Notes a box drawn by Target(persistent) in the images it drew on.
+    void NoteInk(const raster::PixelBox& box, bool persistent);
+    void SetStripArea();
     // Gives the screen its own image, a copy of the persistent one.
     bool SeparateScreen();
     void ForgetScreenOnly();
@@ -63,6 +72,9 @@ private:
     double pixelRatio_ = 1.0;
     // Where the screen may differ from the persistent image.
     DirtyStrips screenOnly_;
+    // Where each image may hold other pixels than white.
+    DirtyStrips persistentInk_;
+    DirtyStrips screenInk_;
 };
 
 }  // namespace kurvix
