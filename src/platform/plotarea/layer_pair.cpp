@@ -67,16 +67,17 @@ void LayerPair::Resize(QSize deviceSize, double pixelRatio) {
     persistentBlank_ = true;
     screenBlank_ = true;
     screenShared_ = true;
-    persistentInk_.Clear();
-    screenInk_.Clear();
-    SetStripArea();
+    ResetInk();
     ForgetScreenOnly();
 }
 
-void LayerPair::SetStripArea() {
-    const std::int64_t area = std::int64_t{deviceSize_.width()} * deviceSize_.height();
-    persistentInk_.SetArea(area);
-    screenInk_.SetArea(area);
+bool LayerPair::Sparse(const InkBands& ink) const {
+    return 2 * ink.Area() < std::int64_t{deviceSize_.width()} * deviceSize_.height();
+}
+
+void LayerPair::ResetInk() {
+    persistentInk_.Reset(deviceSize_.width(), deviceSize_.height());
+    screenInk_.Reset(deviceSize_.width(), deviceSize_.height());
 }
 
 void LayerPair::Rescale(QSize deviceSize, double pixelRatio) {
@@ -100,13 +101,10 @@ void LayerPair::Rescale(QSize deviceSize, double pixelRatio) {
         screenBlank_ = true;
     }
     // The resampled pictures may hold anything anywhere.
-    persistentInk_.Clear();
-    screenInk_.Clear();
-    SetStripArea();
+    ResetInk();
     if (!persistent_.isNull()) {
-        const raster::PixelBox whole{0, 0, deviceSize.width() - 1, deviceSize.height() - 1};
-        persistentInk_.Add(whole);
-        screenInk_.Add(whole);
+        persistentInk_.MarkAll();
+        screenInk_.MarkAll();
     }
     ForgetScreenOnly();
 }
@@ -127,7 +125,7 @@ void LayerPair::ForgetScreenOnly() {
     screenOnly_.SetArea(std::int64_t{deviceSize_.width()} * deviceSize_.height());
 }
 
-bool LayerPair::Materialise(QImage& image, bool& blank, DirtyStrips& ink) {
+bool LayerPair::Materialise(QImage& image, bool& blank, InkBands& ink) {
     if (!blank) {
         return !image.isNull();
     }
@@ -136,7 +134,10 @@ bool LayerPair::Materialise(QImage& image, bool& blank, DirtyStrips& ink) {
         ink.Clear();
         return false;
     }
-    if (image.size() == deviceSize_ && image.devicePixelRatio() == pixelRatio_) {
+    if (image.size() == deviceSize_ && image.devicePixelRatio() == pixelRatio_ && !Sparse(ink)) {
+        image.fill(kWhite);
+        ink.Clear();
+    } else if (image.size() == deviceSize_ && image.devicePixelRatio() == pixelRatio_) {
         // White already but for its ink: a new view of the curves whitens what the
         // last one drew, not the whole area.
         const qsizetype stride = Stride(image);

@@ -239,12 +239,18 @@ void PlotAreaSurface::Cls() {
     currentY_ = 0.0f;
     // Only what the screen showed drawn turns white: a new view repaints the old
     // curves' strips and the new ones', not the whole area.
-    const DirtyStrips shown = layers_.ScreenInk();
+    const InkBands shown = layers_.ScreenInk();
+    const bool sparse = layers_.Sparse(shown);
     layers_.Clear();
-    if (layers_.HasPixels()) {
-        for (const raster::PixelBox& box : shown.Boxes()) {
-            Changed(box);
-        }
+    if (!layers_.HasPixels()) {
+        return;
+    }
+    if (!sparse) {
+        ChangedAll();
+        return;
+    }
+    for (const raster::PixelBox& box : shown.Boxes()) {
+        Changed(box);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QSize>
 
 #include "platform/raster/dirty_strips.h"
+#include "platform/raster/ink_bands.h"
 #include "platform/raster/pixel_raster.h"
 
 namespace kurvix {
@@ -50,14 +51,17 @@ public:
     const QImage* ScreenIfDrawn() const;
     // Boxes outside which the screen shows white, as last drawn (a clear keeps
     // them until the next drawing whitens them).
-    const DirtyStrips& ScreenInk() const { return screenShared_ ? persistentInk_ : screenInk_; }
+    const InkBands& ScreenInk() const { return screenShared_ ? persistentInk_ : screenInk_; }
+    // Ink that covers less than half the area: worth whitening and repainting span
+    // by span. Past that one fill and one copy of the whole cost less.
+    bool Sparse(const InkBands& ink) const;
 
 private:
     raster::Layers Target(bool persistent);
-    bool Materialise(QImage& image, bool& blank, DirtyStrips& ink);
+    bool Materialise(QImage& image, bool& blank, InkBands& ink);
     // Notes a box drawn by Target(persistent) in the images it drew on.
     void NoteInk(const raster::PixelBox& box, bool persistent);
-    void SetStripArea();
+    void ResetInk();
     // Gives the screen its own image, a copy of the persistent one.
     bool SeparateScreen();
     void ForgetScreenOnly();
@@ -73,8 +77,8 @@ private:
     // Where the screen may differ from the persistent image.
     DirtyStrips screenOnly_;
     // Where each image may hold other pixels than white.
-    DirtyStrips persistentInk_;
-    DirtyStrips screenInk_;
+    InkBands persistentInk_;
+    InkBands screenInk_;
 };
 
 }  // namespace kurvix
