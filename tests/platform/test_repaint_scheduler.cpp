@@ -42,7 +42,7 @@ private slots:
 
     void changesInOneBatchReachTheWidgetAsOnePaint() {
         RepaintScheduler scheduler(*widget_);
-        scheduler.LayersRemade(200 * 100, 1.0);
+        scheduler.LayersRemade(200, 100, 1.0);
         {
             const RepaintScheduler::Batch batch(scheduler);
             scheduler.NoteChanged({10, 0, 10, 99});
@@ -64,7 +64,7 @@ private slots:
 
     void withoutABatchAChangeIsFlushedFromTheEventLoop() {
         RepaintScheduler scheduler(*widget_);
-        scheduler.LayersRemade(200 * 100, 1.0);
+        scheduler.LayersRemade(200, 100, 1.0);
         scheduler.NoteChanged({5, 5, 6, 6});
         QVERIFY(widget_->paints.empty());
         QTRY_COMPARE(widget_->paints.size(), std::size_t{1});
@@ -73,7 +73,7 @@ private slots:
 
     void showNowPaintsAtOnce() {
         RepaintScheduler scheduler(*widget_);
-        scheduler.LayersRemade(200 * 100, 1.0);
+        scheduler.LayersRemade(200, 100, 1.0);
         const RepaintScheduler::Batch batch(scheduler);
         scheduler.NoteAllChanged({0, 0, 199, 99});
         scheduler.ShowNow();
@@ -83,7 +83,7 @@ private slots:
 
     void deviceBoxesCoverTheLogicalPixelsTheyTouch() {
         RepaintScheduler scheduler(*widget_);
-        scheduler.LayersRemade(400 * 200, 2.0);
+        scheduler.LayersRemade(400, 200, 2.0);
         scheduler.NoteChanged({3, 1, 4, 2});  // device pixels 3..4 x 1..2
         scheduler.Flush();
         const RepaintScheduler::HandedOver handed = scheduler.TakeHandedOver();
@@ -94,7 +94,7 @@ private slots:
 
     void aHiddenWidgetIsNeverAskedToPaint() {
         RepaintScheduler scheduler(*widget_);
-        scheduler.LayersRemade(200 * 100, 1.0);
+        scheduler.LayersRemade(200, 100, 1.0);
         widget_->hide();
         scheduler.NoteChanged({0, 0, 10, 10});
         scheduler.ShowNow();
@@ -105,7 +105,7 @@ private slots:
 
     void moreStripsThanFitAreStillHandedOverAsARegion() {
         RepaintScheduler scheduler(*widget_);
-        scheduler.LayersRemade(200 * 100, 1.0);
+        scheduler.LayersRemade(200, 100, 1.0);
         QRegion expected;
         for (int i = 0; i < RepaintScheduler::HandedOver::Capacity + 5; ++i) {
             // Far apart, so no two strips join.

@@ -80,7 +80,7 @@ void PictureBox::ChangedAll() {
 
 void PictureBox::LayersRemade() {
     const QSize device = Layers().DeviceSize();
-    repaint_.LayersRemade(std::int64_t{device.width()} * device.height(), Layers().PixelRatio());
+    repaint_.LayersRemade(device.width(), device.height(), Layers().PixelRatio());
 }
 
 void PictureBox::SyncResolution() {

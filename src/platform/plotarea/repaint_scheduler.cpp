@@ -3,17 +3,23 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace kurvix {
 
 RepaintScheduler::RepaintScheduler(QWidget& widget) : widget_(widget) {}
 
-void RepaintScheduler::LayersRemade(std::int64_t deviceArea, double pixelRatio) {
+void RepaintScheduler::LayersRemade(int deviceWidth, int deviceHeight, double pixelRatio) {
     pixelRatio_ = pixelRatio;
+    const std::int64_t area = std::int64_t{deviceWidth} * deviceHeight;
     unshown_.Clear();
-    unshown_.SetArea(deviceArea);
+    unshown_.SetArea(area);
+    unshownBands_.Reset(deviceWidth, deviceHeight);
+    slack_ = std::max(DirtyStrips::kMinimumSlack, area / 256);
 }
 
 void RepaintScheduler::NoteChanged(const raster::PixelBox& box) {
@@ -21,6 +27,7 @@ void RepaintScheduler::NoteChanged(const raster::PixelBox& box) {
         return;
     }
     unshown_.Add(box);
+    unshownBands_.Add(box);
     ScheduleFlush();
 }
 
@@ -30,6 +37,8 @@ void RepaintScheduler::NoteAllChanged(const raster::PixelBox& whole) {
     }
     unshown_.Clear();
     unshown_.Add(whole);
+    unshownBands_.Clear();
+    unshownBands_.MarkAll();
     ScheduleFlush();
 }
 
@@ -46,6 +55,7 @@ void RepaintScheduler::Flush() {
     flushQueued_ = false;
     if (!widget_.isVisible()) {
         unshown_.Clear();
+        unshownBands_.Clear();
         return;
     }
     if (unshown_.Empty()) {
@@ -57,15 +67,46 @@ void RepaintScheduler::Flush() {
 void RepaintScheduler::ShowNow() {
     if (!widget_.isVisible() || unshown_.Empty()) {
         unshown_.Clear();
+        unshownBands_.Clear();
         return;
     }
     widget_.repaint(HandOver());
 }
 
+namespace {
+
+std::int64_t AreaOf(std::span<const raster::PixelBox> boxes) {
+    std::int64_t area = 0;
+    for (const raster::PixelBox& box : boxes) {
+        area += box.Area();
+    }
+    return area;
+}
+
+// Bands one under the other joined where little is wasted: fewer rectangles for
+// Qt, each of which costs a clip and a copy.
+std::vector<raster::PixelBox> JoinedBands(const std::vector<raster::PixelBox>& bands,
+                                          std::int64_t slack) {
+    std::vector<raster::PixelBox> joined;
+    for (const raster::PixelBox& band : bands) {
+        if (!joined.empty() && joined.back().bottom + 1 == band.top) {
+            const raster::PixelBox both = joined.back().United(band);
+            if (both.Area() - joined.back().Area() - band.Area() <= slack) {
+                joined.back() = both;
+                continue;
+            }
+        }
+        joined.push_back(band);
+    }
+    return joined;
+}
+
+}  // namespace
+
 // The unshown boxes as a region for Qt, kept as boxes too until the paint.
 QRegion RepaintScheduler::HandOver() {
     QRegion region;
-    for (const raster::PixelBox& box : unshown_.Boxes()) {
+    const auto handOver = [&](const raster::PixelBox& box) {
         const QRect rect = LogicalRect(box);
         region += rect;
         if (handed_.count >= 0 && handed_.count < HandedOver::Capacity) {
@@ -73,8 +114,20 @@ QRegion RepaintScheduler::HandOver() {
         } else {
             handed_.count = -1;
         }
+    };
+    // The strips, unless the bands cover less than half as much.
+    const std::vector<raster::PixelBox> bands = unshownBands_.Boxes();
+    if (2 * AreaOf(bands) < AreaOf(unshown_.Boxes())) {
+        for (const raster::PixelBox& box : JoinedBands(bands, slack_)) {
+            handOver(box);
+        }
+    } else {
+        for (const raster::PixelBox& box : unshown_.Boxes()) {
+            handOver(box);
+        }
     }
     unshown_.Clear();
+    unshownBands_.Clear();
     handed_.region += region;
     return region;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/raster/dirty_strips.h"
+#include "platform/raster/ink_bands.h"
 #include "platform/raster/pixel_raster.h"
 
 class QWidget;
@@ -21,7 +22,7 @@ public:
     explicit RepaintScheduler(QWidget& widget);
 
     // The layers' device size and pixels per logical pixel; forgets what was unshown.
-    void LayersRemade(std::int64_t deviceArea, double pixelRatio);
+    void LayersRemade(int deviceWidth, int deviceHeight, double pixelRatio);
 
     // Device pixels that differ from what the widget shows; ignored while hidden.
     void NoteChanged(const raster::PixelBox& box);
@@ -72,8 +73,12 @@ private:
 
     QWidget& widget_;
     double pixelRatio_ = 1.0;
-    // Changed, not yet handed to Qt (device pixels).
+    // Changed, not yet handed to Qt (device pixels): as a few strips, which suit
+    // a crosshair's lines, and band by band, which suits a new view's curves
+    // across the whole area; the one that covers less is handed over.
     DirtyStrips unshown_;
+    InkBands unshownBands_;
+    std::int64_t slack_ = DirtyStrips::kMinimumSlack;
     HandedOver handed_;
     bool flushQueued_ = false;
     int batchDepth_ = 0;
