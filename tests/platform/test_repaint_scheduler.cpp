@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/plotarea/repaint_scheduler.h"
@@ -118,6 +120,34 @@ private slots:
         const RepaintScheduler::HandedOver handed = scheduler.TakeHandedOver();
         QCOMPARE(handed.count, -1);
         QCOMPARE(handed.region, expected);
+    }
+
+    // A new view's two curves across the whole area, in thousands of small boxes:
+    // what is handed over follows them, a fraction of the area, and covers every
+    // changed pixel.
+    void curvesAcrossTheAreaAreHandedOverNearTheCurves() {
+        widget_->resize(400, 200);
+        QCoreApplication::processEvents();
+        RepaintScheduler scheduler(*widget_);
+        scheduler.LayersRemade(400, 200, 1.0);
+        QRegion changed;
+        {
+            const RepaintScheduler::Batch batch(scheduler);
+            for (int x = 0; x < 400; ++x) {
+                for (const int y : {x / 2, x / 2 + 6 - (x % 7)}) {
+                    const int top = std::clamp(y, 0, 199);
+                    scheduler.NoteChanged({x, top, x, std::min(top + 1, 199)});
+                    changed += QRect(x, top, 1, std::min(top + 1, 199) - top + 1);
+                }
+            }
+        }
+        const RepaintScheduler::HandedOver handed = scheduler.TakeHandedOver();
+        QCOMPARE(handed.region.intersected(changed), changed);
+        std::int64_t area = 0;
+        for (const QRect& rect : handed.region) {
+            area += std::int64_t{rect.width()} * rect.height();
+        }
+        QVERIFY2(area * 4 < 400 * 200, qPrintable(QString::number(area)));
     }
 
 private:
