@@ -65,6 +65,45 @@ QString Describe(const kurvix::PlotView& v) {
         .arg(v.y1, 0, 'g', 17);
 }
 
+// The curves as their formulas read, written out here rather than taken from the
+// program.
+double FormulaCurve1(double x) {
+    return std::pow(x, 2.0) * std::exp(0.002 * x) + std::sin(6.0 * x);
+}
+double FormulaCurve2(double x) {
+    return std::pow(std::abs(x), 2.2) * std::exp(0.002 * x) +
+           std::cos(2.0 * x) * std::sin(1.12 * x);
+}
+
+// In how many of the columns where the curve lies inside the view the layer shows
+// the curve's colour within two pixels of the rows the formula gives, between
+// this column's x and the next one's; and how many columns that was.
+std::pair<int, int> CurveColumnsMatching(const QImage& layer, const kurvix::PlotView& view,
+                                         double (*curve)(double), QRgb colour) {
+    const int w = layer.width();
+    const int h = layer.height();
+    const auto row = [&](double x) { return (view.y1 - curve(x)) / view.Height() * h; };
+    int checked = 0;
+    int hit = 0;
+    for (int c = 1; c < w - 2; ++c) {
+        const double a = row(view.x0 + view.Width() * c / w);
+        const double b = row(view.x0 + view.Width() * (c + 1) / w);
+        if (std::min(a, b) < 3.0 || std::max(a, b) > h - 3.0) {
+            continue;
+        }
+        ++checked;
+        const int top = static_cast<int>(std::floor(std::min(a, b))) - 2;
+        const int bottom = static_cast<int>(std::floor(std::max(a, b))) + 2;
+        for (int y = top; y <= bottom; ++y) {
+            if (layer.pixel(c, y) == colour) {
+                ++hit;
+                break;
+            }
+        }
+    }
+    return {hit, checked};
+}
+
 }  // namespace
 
 class TestWindowView : public WindowTest {
@@ -317,6 +356,34 @@ private slots:
         verifyWhole("zoomed out with the grid");
         QTest::keyClick(&window_->Form(), Qt::Key_Home);
         verifyWhole("home");
+    }
+
+    // A zoomed view draws the curves afresh over its own range: each lies where its
+    // formula puts it in nearly every column (a dot or the other curve may cover
+    // it), deep in as far out.
+    void zoomedCurvesLieWhereTheFormulasPutThem() {
+        window_->Plot();
+        kurvix::Form1Handlers& handlers = window_->Form().Handlers();
+        const QRect plot = window_->PlotRect();
+        // About the point of curve 2 at x = 2, which then stays in every view.
+        const kurvix::PlotView home = handlers.CurrentView();
+        const QPoint on(plot.width() / 2, static_cast<int>((home.y1 - FormulaCurve2(2.0)) /
+                                                           home.Height() * plot.height()));
+        for (const int notches : {3, 9, -14}) {
+            Wheel(*window_, on, 120 * notches);
+            const kurvix::PlotView view = handlers.CurrentView();
+            const QImage layer = window_->Persistent();
+            const auto [redHit, redChecked] =
+                CurveColumnsMatching(layer, view, FormulaCurve1, window_test::Red);
+            const auto [greenHit, greenChecked] =
+                CurveColumnsMatching(layer, view, FormulaCurve2, window_test::Green);
+            const QString at = Describe(view);
+            QVERIFY2(redChecked > plot.width() / 4 && greenChecked > plot.width() / 4,
+                     qPrintable(at));
+            QVERIFY2(redHit * 100 >= redChecked * 95, qPrintable(at + QString::number(redHit)));
+            QVERIFY2(greenHit * 100 >= greenChecked * 95,
+                     qPrintable(at + QString::number(greenHit)));
+        }
     }
 
     // A resize keeps the view and clears, as ever; "Plotta" draws the view again.
