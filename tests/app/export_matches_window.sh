@@ -2,7 +2,8 @@
 # The real window on an X server with no window manager, against Copy picture
 # (read from the X clipboard) and `kurvix --export`: after "Plotta" (and "Grid
 # On"), the window's client area below the menu bar, the copy and the exported
-# PNG of that size are the same pixels, bit for bit.
+# PNG of that size are the same pixels, bit for bit; and after views of the
+# user's, the window and Copy picture still are.
 #
 #   export_matches_window.sh KURVIX WIDTHxHEIGHT grid|nogrid [SCALE [SHOTS_DIR]]
 #
@@ -84,12 +85,16 @@ xdotool key F5
 [ "$grid" = grid ] && xdotool key g
 settle || fail "the window's picture did not settle after Plotta"
 
-import -window "$window" "$work/window-full.png" || fail "no screenshot of the window"
-full_height=$(identify -format '%h' "$work/window-full.png")
-[ "$full_height" = $((height + menu_height)) ] ||
-    fail "the window is $full_height pixels high, not $((height + menu_height))"
-convert "$work/window-full.png" -crop "${width}x${height}+0+${menu_height}" +repage \
-    -depth 8 "PNG24:$work/window.png" || fail "could not cut the client area"
+# The window's client area, to $work/window.png.
+capture_window() {
+    import -window "$window" "$work/window-full.png" || fail "no screenshot of the window"
+    local full_height
+    full_height=$(identify -format '%h' "$work/window-full.png")
+    [ "$full_height" = $((height + menu_height)) ] ||
+        fail "the window is $full_height pixels high, not $((height + menu_height))"
+    convert "$work/window-full.png" -crop "${width}x${height}+0+${menu_height}" +repage \
+        -depth 8 "PNG24:$work/window.png" || fail "could not cut the client area"
+}
 
 # Compares PNG $1 with the window's client area; $2 names it.
 same_as_window() {
@@ -100,17 +105,23 @@ same_as_window() {
         fail "$differing pixels differ between the window and $2 at $size $grid, scale $scale"
 }
 
-xdotool key ctrl+c
-copied=""
-for ((tenth = 0; tenth < 50; ++tenth)); do
-    if xclip -selection clipboard -t image/png -o >"$work/copy.png" 2>/dev/null &&
-        [ -s "$work/copy.png" ]; then
-        copied=yes
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$copied" ] || fail "Copy picture put no image on the clipboard"
+# Copy picture, to $work/copy.png: waits for an image other than the one before.
+copy_picture() {
+    local before=""
+    [ -s "$work/copy.png" ] && before=$(md5sum <"$work/copy.png")
+    xdotool key ctrl+c
+    for ((tenth = 0; tenth < 50; ++tenth)); do
+        if xclip -selection clipboard -t image/png -o >"$work/copy.png" 2>/dev/null &&
+            [ -s "$work/copy.png" ] && [ "$(md5sum <"$work/copy.png")" != "$before" ]; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "Copy picture put no new image on the clipboard"
+}
+
+capture_window
+copy_picture
 same_as_window "$work/copy.png" "Copy picture"
 
 if [ "$scale" = 1 ]; then
@@ -120,9 +131,21 @@ if [ "$scale" = 1 ]; then
     same_as_window "$work/export.png" "the export"
 fi
 
+# Views of the user's, each repainting only what it changes over the last: the
+# window still shows what a copy drawn whole shows. Wheel notches about a point,
+# a middle-button drag, a box drawn with Shift and the middle button.
+xdotool mousemove --window "$window" $((width / 3)) $((menu_height + height / 2))
+xdotool click --repeat 3 --delay 50 4
+xdotool mousedown 2 mousemove_relative -- 15 8 mousemove_relative -- 25 10 mouseup 2
+xdotool keydown shift mousedown 2 mousemove_relative -- 60 40 mouseup 2 keyup shift
+settle || fail "the window's picture did not settle after the views"
+capture_window
+copy_picture
+same_as_window "$work/copy.png" "Copy picture of a view of the user's"
+
 if [ -n "$shots" ]; then
     mkdir -p "$shots"
     cp "$work/window.png" "$shots/window-$size-$grid-$scale.png"
     cp "$work/copy.png" "$shots/copy-$size-$grid-$scale.png"
 fi
-echo "ok: the window, Copy picture and the export agree at $size, $grid, scale $scale"
+echo "ok: the window, Copy picture and the export agree at $size, $grid, scale $scale, and after views"

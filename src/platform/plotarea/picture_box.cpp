@@ -174,28 +174,30 @@ void PictureBox::showEvent(QShowEvent* event) {
     QueueSystemRepaint();
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) {
+// A press, release or double click of one of the buttons the plot area knows,
+// handed to `handler` of the event sink with the position in its coordinates.
+void PictureBox::ForwardButton(QMouseEvent* event, ButtonHandler handler) {
     const std::int16_t button = ButtonsCode(event->button());
     if (EventSink() != nullptr && button != 0) {
         const UpdateBatch batch(*this);
         SyncSize();
         const QPointF at = event->position();
-        EventSink()->PictureMouseDown(button, ShiftCode(event->modifiers()), PointerX(at.x()),
-                                      PointerY(at.y()));
+        (EventSink()->*handler)(button, ShiftCode(event->modifiers()), PointerX(at.x()),
+                                PointerY(at.y()));
     }
     event->accept();
 }
 
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    ForwardButton(event, &PlotAreaEvents::PictureMouseDown);
+}
+
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    const std::int16_t button = ButtonsCode(event->button());
-    if (EventSink() != nullptr && button != 0) {
-        const UpdateBatch batch(*this);
-        SyncSize();
-        const QPointF at = event->position();
-        EventSink()->PictureDoubleClick(button, ShiftCode(event->modifiers()), PointerX(at.x()),
-                                        PointerY(at.y()));
-    }
-    event->accept();
+    ForwardButton(event, &PlotAreaEvents::PictureDoubleClick);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    ForwardButton(event, &PlotAreaEvents::PictureMouseUp);
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
@@ -205,18 +207,6 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
         const QPointF at = event->position();
         EventSink()->PictureMouseMove(ButtonsCode(event->buttons()), ShiftCode(event->modifiers()),
                                       PointerX(at.x()), PointerY(at.y()));
-    }
-    event->accept();
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    const std::int16_t button = ButtonsCode(event->button());
-    if (EventSink() != nullptr && button != 0) {
-        const UpdateBatch batch(*this);
-        SyncSize();
-        const QPointF at = event->position();
-        EventSink()->PictureMouseUp(button, ShiftCode(event->modifiers()), PointerX(at.x()),
-                                    PointerY(at.y()));
     }
     event->accept();
 }

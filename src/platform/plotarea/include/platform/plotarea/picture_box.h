@@ -50,6 +50,9 @@ private:
     void LayersRemade() override;
     void ShowNow() override { repaint_.ShowNow(); }
 
+    using ButtonHandler = void (PlotAreaEvents::*)(std::int16_t, std::int16_t, float, float);
+    void ForwardButton(QMouseEvent* event, ButtonHandler handler);
+
     // A repaint from the system (shown, resized): like Refresh, but after the
     // handler that caused it has finished, as the system's own repaint would come.
     void QueueSystemRepaint();
