@@ -134,10 +134,15 @@ fi
 # Views of the user's, each repainting only what it changes over the last: the
 # window still shows what a copy drawn whole shows. Wheel notches about a point,
 # a middle-button drag, a box drawn with Shift and the middle button.
-xdotool mousemove --window "$window" $((width / 3)) $((menu_height + height / 2))
+# The point is near both curves at x = 2; the pan moves it by (40, 18), and the
+# box is drawn around where it went.
+point_x=$((width * 55 / 100))
+point_y=$((menu_height + height * 70 / 100))
+xdotool mousemove --window "$window" "$point_x" "$point_y"
 xdotool click --repeat 3 --delay 50 4
 xdotool mousedown 2 mousemove_relative -- 15 8 mousemove_relative -- 25 10 mouseup 2
-xdotool keydown shift mousedown 2 mousemove_relative -- 60 40 mouseup 2 keyup shift
+xdotool mousemove --window "$window" $((point_x + 10)) $((point_y - 10))
+xdotool keydown shift mousedown 2 mousemove_relative -- 60 50 mouseup 2 keyup shift
 settle || fail "the window's picture did not settle after the views"
 capture_window
 copy_picture
