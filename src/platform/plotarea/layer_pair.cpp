@@ -129,15 +129,9 @@ bool LayerPair::Materialise(QImage& image, bool& blank, InkBands& ink) {
     if (!blank) {
         return !image.isNull();
     }
-    if (!HasPixels()) {
-        image = QImage();
-        ink.Clear();
-        return false;
-    }
-    if (image.size() == deviceSize_ && image.devicePixelRatio() == pixelRatio_ && !Sparse(ink)) {
-        image.fill(kWhite);
-        ink.Clear();
-    } else if (image.size() == deviceSize_ && image.devicePixelRatio() == pixelRatio_) {
+    const bool reusable =
+        HasPixels() && image.size() == deviceSize_ && image.devicePixelRatio() == pixelRatio_;
+    if (reusable && Sparse(ink)) {
         // White already but for its ink: a new view of the curves whitens what the
         // last one drew, not the whole area.
         const qsizetype stride = Stride(image);
@@ -145,9 +139,15 @@ bool LayerPair::Materialise(QImage& image, bool& blank, InkBands& ink) {
         for (const raster::PixelBox& box : ink.Boxes()) {
             WhitenBox(pixels, stride, box);
         }
-        ink.Clear();
-    } else {
-        ink.Clear();
+    } else if (reusable) {
+        image.fill(kWhite);
+    }
+    ink.Clear();
+    if (!HasPixels()) {
+        image = QImage();
+        return false;
+    }
+    if (!reusable) {
         // Free the old pixels first: both at once may not fit.
         image = QImage();
         image = WhiteLayer(deviceSize_, pixelRatio_);
@@ -232,11 +232,10 @@ void LayerPair::NoteInk(const raster::PixelBox& box, bool persistent) {
     if (box.Empty()) {
         return;
     }
-    if (!persistent) {
-        screenOnly_.Add(box);
-    }
     if (persistent) {
         persistentInk_.Add(box);
+    } else {
+        screenOnly_.Add(box);
     }
     if (!screenShared_) {
         screenInk_.Add(box);
