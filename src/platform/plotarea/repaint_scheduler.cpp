@@ -75,10 +75,10 @@ void RepaintScheduler::ShowNow() {
 
 namespace {
 
-std::int64_t AreaOf(std::span<const raster::PixelBox> boxes) {
+std::int64_t AreaOf(std::span<const raster::PixelBox> strips) {
     std::int64_t area = 0;
-    for (const raster::PixelBox& box : boxes) {
-        area += box.Area();
+    for (const raster::PixelBox& strip : strips) {
+        area += strip.Area();
     }
     return area;
 }
@@ -115,10 +115,10 @@ QRegion RepaintScheduler::HandOver() {
             handed_.count = -1;
         }
     };
-    // The strips, unless the bands cover less than half as much.
-    const std::vector<raster::PixelBox> bands = unshownBands_.Boxes();
-    if (2 * AreaOf(bands) < AreaOf(unshown_.Boxes())) {
-        for (const raster::PixelBox& box : JoinedBands(bands, slack_)) {
+    // The strips, unless the bands cover less than half as much. A crosshair's
+    // move, the common case, makes no band boxes.
+    if (2 * unshownBands_.Area() < AreaOf(unshown_.Boxes())) {
+        for (const raster::PixelBox& box : JoinedBands(unshownBands_.Boxes(), slack_)) {
             handOver(box);
         }
     } else {

@@ -44,8 +44,16 @@ void InkBands::Add(const raster::PixelBox& box) {
 
 std::int64_t InkBands::Area() const {
     std::int64_t area = 0;
-    for (const raster::PixelBox& box : Boxes()) {
-        area += box.Area();
+    if (!any_) {
+        return area;
+    }
+    for (std::size_t band = 0; band < bands_.size(); ++band) {
+        const Span& span = bands_[band];
+        if (span.left <= span.right) {
+            const int top = static_cast<int>(band) * kBandRows;
+            area += std::int64_t{span.right - span.left + 1} *
+                    (std::min(top + kBandRows, height_) - top);
+        }
     }
     return area;
 }

@@ -23,7 +23,7 @@ public:
     void Add(const raster::PixelBox& box);
 
     bool Empty() const { return !any_; }
-    // The pixels the spans cover.
+    // The pixels the spans cover, counted without making the boxes.
     std::int64_t Area() const;
     // The spans as boxes, band by band from the top; empty bands left out.
     std::vector<raster::PixelBox> Boxes() const;
