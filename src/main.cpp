@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -7,12 +8,20 @@
 #include "platform/start/command_line.h"
 #include "platform/start/display_scale.h"
 #include "platform/start/display_start_guard.h"
+#include "platform/start/memory_limit.h"
 #include "platform/window/form1.h"
 
 int main(int argc, char** argv) {
+    // A file size limit (ulimit -f) makes a write fail with "File too large", which
+    // is reported like any failed write, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // An export, --help and --version need no display: the command line comes first.
     if (const std::optional<int> status = kurvix::RunCommandLine(argc, argv)) {
         return *status;
+    }
+    if (const std::string problem = kurvix::MemoryLimitProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
     }
     std::string usable;
     if (const std::string problem = kurvix::DisplayProblem(&usable); !problem.empty()) {

@@ -24,6 +24,8 @@ private slots:
     void FailedWritesAreStatusOneAndLoseNothing();
     void AFullDiskOrReadOnlyFileSystemLosesNothing_data();
     void AFullDiskOrReadOnlyFileSystemLosesNothing();
+    void LimitsEndInOneLine_data();
+    void LimitsEndInOneLine();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -173,6 +175,69 @@ void TestExportCliFailures::AFullDiskOrReadOnlyFileSystemLosesNothing() {
     QCOMPARE(errLines.size(), 1);
     QVERIFY2(errLines.front() == QStringLiteral("kurvix: cannot write %1: %2").arg(target, reason),
              qPrintable(errLines.front()));
+}
+
+void TestExportCliFailures::LimitsEndInOneLine_data() {
+    QTest::addColumn<int>("resource");
+    QTest::addColumn<qint64>("limit");  // bytes
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");  // empty: no message at all
+    const qint64 kib = 1024;
+    // Below what Kurvix needs to start: refused at once, before any library can
+    // crash on it.
+    for (const qint64 limit : {80'000 * kib, 127 * 1024 * kib}) {
+        QTest::addRow("ulimit -v %lld, SVG", limit / kib)
+            << int{RLIMIT_AS} << limit << QStringList{"m.svg"} << 1
+            << "kurvix: the memory limit of %1 MiB (ulimit -v) is below the 128 MiB Kurvix needs";
+    }
+    QTest::newRow("ulimit -v 140000, SVG")
+        << int{RLIMIT_AS} << 140'000 * kib << QStringList{"m.svg"} << 0 << QString();
+    QTest::newRow("ulimit -v 140000, PDF")
+        << int{RLIMIT_AS} << 140'000 * kib << QStringList{"m.pdf"} << 0 << QString();
+    QTest::newRow("ulimit -v 140000, a PNG too large for it")
+        << int{RLIMIT_AS} << 140'000 * kib << QStringList{"m.png", "--size", "8000x4000"} << 1
+        << "kurvix: cannot write m.png: there is not enough memory";
+    // Files limited in size: the write fails, the signal is not the end.
+    QTest::newRow("ulimit -f 50, PNG")
+        << int{RLIMIT_FSIZE} << qint64{50 * 512} << QStringList{"k.png", "--size", "4000x4000"} << 1
+        << "kurvix: cannot write k.png: File too large";
+    QTest::newRow("ulimit -f 1, SVG") << int{RLIMIT_FSIZE} << qint64{512} << QStringList{"k.svg"}
+                                      << 1 << "kurvix: cannot write k.svg: File too large";
+    QTest::newRow("ulimit -f 1, CSV") << int{RLIMIT_FSIZE} << qint64{512} << QStringList{"k.csv"}
+                                      << 1 << "kurvix: cannot write k.csv: File too large";
+}
+
+// Run with the limit set in the child alone, the signals as a shell leaves them.
+void TestExportCliFailures::LimitsEndInOneLine() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizers' own memory does not start under these limits");
+#endif
+    QFETCH(int, resource);
+    QFETCH(qint64, limit);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const auto inChild = [resource, limit] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit bounds{};
+        getrlimit(resource, &bounds);
+        bounds.rlim_cur = static_cast<rlim_t>(limit);
+        setrlimit(resource, &bounds);
+    };
+    arguments.prepend(QStringLiteral("--export"));
+    const Run run = Kurvix(arguments, dir_->path(), inChild);
+    QCOMPARE(run.status, status);
+    if (message.isEmpty()) {
+        QCOMPARE(run.errLines, QStringList());
+        QCOMPARE(Listing(dir_->path()), QStringList{arguments[1]});
+        return;
+    }
+    QCOMPARE(run.errLines.size(), 1);
+    const QString expected =
+        message.contains(QLatin1String("%1")) ? message.arg(limit / (1024 * 1024)) : message;
+    QVERIFY2(run.errLines.front().startsWith(expected), qPrintable(run.errLines.front()));
+    QCOMPARE(Listing(dir_->path()), QStringList());
 }
 
 QTEST_APPLESS_MAIN(TestExportCliFailures)

@@ -1,11 +1,12 @@
 #include "platform/picture/headless_export.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "model/curve_table.h"
 #include "model/random_source.h"
@@ -56,9 +57,8 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& /*context*/, const 
     }
 }
 
-void Fail(const QString& path, const QString& reason) {
-    std::fprintf(stderr, "kurvix: cannot write %s: %s\n",
-                 QDir::toNativeSeparators(path).toLocal8Bit().constData(),
+void Fail(const QByteArray& file, const QString& reason) {
+    std::fprintf(stderr, "kurvix: cannot write %s: %s\n", file.constData(),
                  reason.toLocal8Bit().constData());
 }
 
@@ -68,9 +68,11 @@ QSize StartClientSize() {
                  static_cast<int>(std::lround(StartClientHeight / perPixel)));
 }
 
-}  // namespace
+QByteArray FileOf(const ExportRequest& request) {
+    return request.file.isEmpty() ? QFile::encodeName(request.path) : request.file;
+}
 
-int RunExport(const ExportRequest& request) {
+int Export(const ExportRequest& request) {
     // Qt's offscreen platform gives fonts and a menu bar to measure without a
     // display; no window is made on it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -106,12 +108,26 @@ int RunExport(const ExportRequest& request) {
         picture.scene.view = view;
     }
 
-    const QString reason = SavePicture(picture, request.path, request.format);
+    const QByteArray file = FileOf(request);
+    const QString reason = SavePicture(picture, file, request.format);
     if (!reason.isEmpty()) {
-        Fail(request.path, reason);
+        Fail(file, reason);
         return ExitFailure;
     }
     return ExitOk;
+}
+
+}  // namespace
+
+int RunExport(const ExportRequest& request) {
+    // Nothing is written before the picture is whole, so running out of memory
+    // leaves nothing behind.
+    try {
+        return Export(request);
+    } catch (const std::bad_alloc&) {
+        Fail(FileOf(request), QStringLiteral("there is not enough memory"));
+        return ExitFailure;
+    }
 }
 
 }  // namespace kurvix

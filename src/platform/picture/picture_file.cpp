@@ -1,16 +1,12 @@
 #include "platform/picture/picture_file.h"
 
-#include <unistd.h>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "platform/picture/picture_documents.h"
+#include "platform/picture/whole_file.h"
 
 namespace kurvix {
 
@@ -94,54 +90,20 @@ QByteArray PictureBytes(const Picture& picture, PictureFormat format, QString& r
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason) {
-    QSaveFile file(path);
-    // Unbuffered, so that a failed write reports the system's reason at once.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = file.errorString();
-        // Qt only says that an existing file is not writable; the system says why.
-        const QByteArray local = QFile::encodeName(path);
-        const QFileInfo info(path);
-        if (info.isFile() && ::access(local.constData(), W_OK) != 0) {
-            reason = QString::fromLocal8Bit(std::strerror(errno));
-        }
-        // A link is replaced by writing next to its target: that folder is where
-        // the new file could not be made.
-        if (info.isSymLink()) {
-            const QString target = info.symLinkTarget();
-            reason = QStringLiteral("it is a link to %1, and no file can be made in %2 (%3)")
-                         .arg(QDir::toNativeSeparators(target),
-                              QDir::toNativeSeparators(QFileInfo(target).absolutePath()), reason);
-        }
-        return false;
-    }
-    // A full disk takes what fits and fails only on the write after: that one
-    // gives the reason.
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const qint64 written = file.write(data, left);
-        if (written <= 0) {
-            reason = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    if (!file.commit()) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteWholeFile(QFile::encodeName(path), bytes, reason);
 }
 
 QString SavePicture(const Picture& picture, const QString& path, PictureFormat format) {
+    return SavePicture(picture, QFile::encodeName(path), format);
+}
+
+QString SavePicture(const Picture& picture, const QByteArray& path, PictureFormat format) {
     QString reason;
     const QByteArray bytes = PictureBytes(picture, format, reason);
     if (bytes.isEmpty()) {
         return reason;
     }
-    if (!WriteWhole(path, bytes, reason)) {
+    if (!WriteWholeFile(path, bytes, reason)) {
         return reason.isEmpty() ? QStringLiteral("it could not be written") : reason;
     }
     return {};

@@ -3,13 +3,16 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/picture/headless_export.h"
+#include "platform/start/memory_limit.h"
 
 #ifndef KURVIX_VERSION
 #define KURVIX_VERSION "unknown"
@@ -275,6 +278,33 @@ QString HelpText() {
                "2 bad usage.\n");
 }
 
+namespace {
+
+// The export's file name as it was given, byte for byte: Qt's decoding would turn
+// bytes that are not UTF-8 into replacement characters, and so another name.
+QByteArray GivenName(int argc, char** argv, const QString& decoded) {
+    const std::string_view option = "--export";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            break;
+        }
+        const char* name = nullptr;
+        if (argument == option && i + 1 < argc) {
+            name = argv[i + 1];
+        } else if (argument.size() > option.size() && argument.starts_with(option) &&
+                   argument[option.size()] == '=') {
+            name = argv[i] + option.size() + 1;
+        }
+        if (name != nullptr && QString::fromLocal8Bit(name) == decoded) {
+            return QByteArray(name);
+        }
+    }
+    return QFile::encodeName(decoded);
+}
+
+}  // namespace
+
 std::optional<int> RunCommandLine(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -306,8 +336,12 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
             return ExitOk;
         }
         case CommandLine::Mode::Export:
-            return RunExport(
-                ExportRequest{line.path, line.format, line.size, line.grid, line.view});
+            if (const std::string problem = MemoryLimitProblem(); !problem.empty()) {
+                std::fprintf(stderr, "%s\n", problem.c_str());
+                return ExitFailure;
+            }
+            return RunExport(ExportRequest{line.path, GivenName(argc, argv, line.path), line.format,
+                                           line.size, line.grid, line.view});
     }
     return ExitUsage;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -19,6 +20,8 @@ inline constexpr int ExitUsage = 2;    // the command line asks for something im
 // in pixels (nothing: the size at start) and whether the grid is on.
 struct ExportRequest {
     QString path;
+    // The file's name as the system takes it, byte for byte.
+    QByteArray file;
     PictureFormat format = PictureFormat::Png;
     std::optional<QSize> size;
     bool grid = false;

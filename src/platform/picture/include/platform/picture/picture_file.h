@@ -27,13 +27,12 @@ QString FilterOf(PictureFormat format);
 // with `reason` set when it could not be made.
 QByteArray PictureBytes(const Picture& picture, PictureFormat format, QString& reason);
 
-// Writes the bytes to the file through a temporary file in the same folder that
-// replaces it only once everything is written: on failure nothing is left behind
-// and an existing file of that name is untouched. False with `reason` set (the
-// system's words for it) when it could not be written.
+// WriteWholeFile (whole_file.h) for a name in Qt's encoding of file names.
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString& reason);
 
-// PictureBytes and WriteWhole in one: empty on success, otherwise the reason.
+// PictureBytes and WriteWholeFile in one: empty on success, otherwise the reason.
+// `path` as the system's bytes, or as a QString in Qt's encoding of file names.
+QString SavePicture(const Picture& picture, const QByteArray& path, PictureFormat format);
 QString SavePicture(const Picture& picture, const QString& path, PictureFormat format);
 
 }  // namespace kurvix
