@@ -17,6 +17,7 @@
 
 #include "export_rig.h"
 #include "model/data_table.h"
+#include "platform/picture/picture_documents.h"
 #include "platform/picture/picture_scene.h"
 #include "platform/window/window_commands.h"
 
@@ -101,6 +102,8 @@ private slots:
     void SaveFailuresAreShownAndLoseNothing_data();
     void SaveFailuresAreShownAndLoseNothing();
     void PrintGoesWhereTheDialogSaysOrSaysWhyNot();
+    void PrintIsTheWindowsPictureAtEveryResolution_data();
+    void PrintIsTheWindowsPictureAtEveryResolution();
     void AFailedSaveReopensWhereTheLastOneSucceeded();
 
 private:
@@ -409,6 +412,157 @@ void TestWindowCommands::PrintGoesWhereTheDialogSaysOrSaysWhyNot() {
     Commands().Print();
     QCOMPARE(prompts_.printAsked, 3);
     QVERIFY(prompts_.failures.isEmpty());
+}
+
+void TestWindowCommands::PrintIsTheWindowsPictureAtEveryResolution_data() {
+    QTest::addColumn<int>("dpi");
+    for (const int dpi : {300, 600, 1200}) {
+        QTest::addRow("%d dpi", dpi) << dpi;
+    }
+}
+
+// Printed to a PDF file at the printer's resolution, the page drawn by poppler at
+// the resolution that makes one window pixel one pixel again: the plot area's
+// edges lie within a pixel of the window's, and the curves' pixels within a pixel
+// of the exported PDF's, drawn by poppler the same way.
+void TestWindowCommands::PrintIsTheWindowsPictureAtEveryResolution() {
+    QFETCH(int, dpi);
+    window_->Plot();
+    QString reason;
+    const QImage shown = kurvix::PictureImage(window_->Form().CurrentPicture(), reason);
+    QVERIFY2(!shown.isNull(), qPrintable(reason));
+    const QString printed = dir_->filePath(QStringLiteral("printed.pdf"));
+    double factor = 0.0;
+    prompts_.print = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(dpi);
+        printer.setOutputFileName(printed);
+        // The picture fills the printable area as far as its aspect allows.
+        const QSizeF area = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+        factor = std::min(area.width() / shown.width(), area.height() / shown.height());
+        return true;
+    };
+    Commands().Print();
+    QVERIFY(prompts_.failures.isEmpty());
+    QVERIFY(factor > 0.0);
+    const QString base = dir_->filePath(QStringLiteral("page"));
+    const QString resolution = QString::number(dpi / factor, 'f', 6);
+    const ToolRun run = RunTool(
+        QStringLiteral("pdftoppm"),
+        {"-png", "-singlefile", "-aa", "no", "-aaVector", "no", "-r", resolution, printed, base});
+    QCOMPARE(run.status, 0);
+    const QImage page = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!page.isNull());
+
+    // The picture on the page starts where its teal does.
+    const std::vector<QPoint> teal = Where(page, [](QRgb c) { return Near(c, Teal, 8); });
+    QVERIFY(!teal.empty());
+    QPoint origin = teal.front();
+    for (const QPoint& p : teal) {
+        origin = QPoint(std::min(origin.x(), p.x()), std::min(origin.y(), p.y()));
+    }
+    // The plot area: the white inside the picture (around it is the paper's).
+    const auto plotArea = [](const QImage& image, QPoint at, QSize size) {
+        QRect box;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QPoint p = at + QPoint(x, y);
+                if (image.rect().contains(p) && Near(At(image, p.x(), p.y()), White, 8)) {
+                    box |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return box;
+    };
+    const QRect plot = window_->PlotRect();
+    QVERIFY(BoxesNear(plotArea(shown, QPoint(0, 0), shown.size()), plot, 0));
+    const kurvix::Picture picture = window_->Form().CurrentPicture();
+    const QString exported = dir_->filePath(QStringLiteral("exported.pdf"));
+    {
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kurvix::PdfDocument(picture));
+    }
+    const ToolRun drawn = RunTool(QStringLiteral("pdftoppm"),
+                                  {"-png", "-singlefile", "-aa", "no", "-aaVector", "no", "-r",
+                                   QString::number(picture.window.dpiX), exported, base});
+    QCOMPARE(drawn.status, 0);
+    const QImage reference =
+        QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(reference.size(), shown.size());
+    const QRect printedPlot = plotArea(page, origin, shown.size());
+    QVERIFY2(BoxesNear(printedPlot, plot, 1),
+             qPrintable(QStringLiteral("the printed plot area is at %1,%2 %3x%4, the window's at "
+                                       "%5,%6 %7x%8")
+                            .arg(printedPlot.x())
+                            .arg(printedPlot.y())
+                            .arg(printedPlot.width())
+                            .arg(printedPlot.height())
+                            .arg(plot.x())
+                            .arg(plot.y())
+                            .arg(plot.width())
+                            .arg(plot.height())));
+
+    // The sample points are drawn as the page's renderer rounds a dot, which is not
+    // the window's square: the pixels near them are left out.
+    const kurvix::PlotState& state = window_->Form().CurrentPicture().scene.state;
+    const YRange range = DefaultCurveRange(plot.width());
+    const auto nearSample = [&](int x, int y) {
+        for (const kurvix::SampleSet* set : {&state.Samples1, &state.Samples2}) {
+            for (int i = 1; i <= 20; ++i) {
+                const double column = plot.left() + (*set)[i].x / 4.0 * plot.width();
+                const double row =
+                    plot.top() + (range.hi - (*set)[i].y) / (range.hi - range.lo) * plot.height();
+                if (std::abs(x - column) < 4.0 && std::abs(y - row) < 4.0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // Every curve pixel of either has one of its colour within a pixel in the other.
+    const auto misses = [&](const QImage& from, QPoint fromAt, const QImage& to, QPoint toAt) {
+        int missed = 0;
+        int checked = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            for (int x = plot.left(); x <= plot.right(); ++x) {
+                const QRgb c = At(from, fromAt.x() + x, fromAt.y() + y);
+                const bool red = Reddish(c);
+                if ((!red && !Greenish(c)) || nearSample(x, y)) {
+                    continue;
+                }
+                ++checked;
+                // Where the curves cross, either may cover the other: next to the
+                // other curve's colour, that colour will do.
+                const auto neighbours = [&](const QImage& image, QPoint at, auto colour) {
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const QPoint p = at + QPoint(x + dx, y + dy);
+                            if (image.rect().contains(p) && colour(At(image, p.x(), p.y()))) {
+                                return true;
+                            }
+                        }
+                    }
+                    return false;
+                };
+                const auto other = [red](QRgb pixel) {
+                    return red ? Greenish(pixel) : Reddish(pixel);
+                };
+                bool found = neighbours(from, fromAt, other) && neighbours(to, toAt, other);
+                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                    for (int dx = -1; dx <= 1 && !found; ++dx) {
+                        const QPoint p(toAt.x() + x + dx, toAt.y() + y + dy);
+                        found = to.rect().contains(p) && (red ? Reddish(At(to, p.x(), p.y()))
+                                                              : Greenish(At(to, p.x(), p.y())));
+                    }
+                }
+                missed += found ? 0 : 1;
+            }
+        }
+        return checked == 0 ? -1 : missed;
+    };
+    QCOMPARE(misses(reference, QPoint(0, 0), page, origin), 0);
+    QCOMPARE(misses(page, origin, reference, QPoint(0, 0)), 0);
 }
 
 QTEST_MAIN(TestWindowCommands)

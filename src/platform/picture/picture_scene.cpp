@@ -201,6 +201,14 @@ void PaintPicture(const Picture& picture, QPainter& painter) {
         PainterText form(painter, place);
         DrawScene(picture.scene, surface, form);
     }
+    // A picture plays itself scaled by the device's resolution over the one it was
+    // recorded at (a printer's 1200 dpi over 96): undone, so that one unit stays
+    // one window pixel on every device.
+    if (const QPaintDevice* device = painter.device();
+        device != nullptr && device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
+        painter.scale(static_cast<double>(plotArea.logicalDpiX()) / device->logicalDpiX(),
+                      static_cast<double>(plotArea.logicalDpiY()) / device->logicalDpiY());
+    }
     painter.drawPicture(QPointF(0.0, 0.0), plotArea);
     painter.restore();
 }
