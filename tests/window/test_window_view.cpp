@@ -193,6 +193,37 @@ private slots:
         QCOMPARE(enabled(), commands + (QStringList{"Zoom out", "Forward"}));
     }
 
+    // Keys work whenever their command would, whatever the context menu greyed when
+    // it was last open: the menu opened and closed before "Plotta", and again when
+    // Forward had nothing ahead.
+    void keysWorkAfterTheContextMenu() {
+        kurvix::Form1Handlers& handlers = window_->Form().Handlers();
+        QMenu& menu = window_->Form().Commands().ContextMenu();
+        const auto openAndClose = [&] {
+            menu.popup(window_->Form().mapToGlobal(QPoint(40, 40)));
+            QVERIFY(QTest::qWaitForWindowExposed(&menu));
+            menu.close();
+            QTRY_VERIFY(!menu.isVisible());
+        };
+        openAndClose();
+        window_->Plot();
+        QTest::keyClick(&window_->Form(), Qt::Key_Plus);
+        QTest::keyClick(&window_->Form(), Qt::Key_Plus);
+        const kurvix::PlotView deeper = handlers.CurrentView();
+        QTest::keyClick(&window_->Form(), Qt::Key_Minus);
+        QVERIFY(handlers.CurrentView().Width() > deeper.Width());
+        QTest::keyClick(&window_->Form(), Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(handlers.CurrentView() == deeper);
+        QTest::keyClick(&window_->Form(), Qt::Key_Home);
+        QVERIFY(handlers.AtHome());
+        // Forward is greyed now, as nothing is ahead of Home.
+        openAndClose();
+        QTest::keyClick(&window_->Form(), Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(!handlers.AtHome());
+        QTest::keyClick(&window_->Form(), Qt::Key_Right, Qt::AltModifier);
+        QVERIFY(handlers.AtHome());
+    }
+
     // Copy picture and Copy data follow the view: the picture shown, the data over
     // the view's x range, one row per pixel column.
     void copiesFollowTheView() {

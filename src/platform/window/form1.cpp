@@ -289,6 +289,12 @@ void Form1::CreateViewActions() {
         forward_->setEnabled(explorable && handlers_.CanGoForward());
         home_->setEnabled(explorable && !handlers_.AtHome());
     });
+    // The greying is for the menu alone: their keys work whenever the command would.
+    connect(&menu, &QMenu::aboutToHide, this, [this] {
+        for (QAction* action : {zoomOut_, back_, forward_, home_}) {
+            action->setEnabled(true);
+        }
+    });
 }
 
 void Form1::AddMenuItem(MenuItem item, const char* objectName, std::string_view caption) {
