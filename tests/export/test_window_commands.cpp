@@ -41,11 +41,20 @@ public:
         return print ? print(printer) : false;
     }
     void ShowFailure(QWidget* /*parent*/, const QString& message) override { failures << message; }
+    bool ConfirmReplace(QWidget* /*parent*/, const QString& path) override {
+        replaceAsked << path;
+        if (replaceAnswers.isEmpty()) {
+            return true;
+        }
+        return replaceAnswers.takeFirst();
+    }
 
     std::optional<SaveChoice> save;
     std::function<bool(QPrinter&)> print;
     int saveAsked = 0;
     int printAsked = 0;
+    QStringList replaceAsked;
+    QList<bool> replaceAnswers;
     QString suggested;
     QStringList failures;
 };
@@ -99,6 +108,7 @@ private slots:
     void RightButtonOpensTheMenuAndLeavesTheCrosshairAlone();
     void SaveWritesTheFormatByExtensionOrFilter_data();
     void SaveWritesTheFormatByExtensionOrFilter();
+    void SaveAsksBeforeReplacingWhatTheAddedExtensionNames();
     void SaveFailuresAreShownAndLoseNothing_data();
     void SaveFailuresAreShownAndLoseNothing();
     void PrintGoesWhereTheDialogSaysOrSaysWhyNot();
@@ -314,6 +324,38 @@ void TestWindowCommands::SaveWritesTheFormatByExtensionOrFilter() {
     prompts_.save.reset();
     Commands().SavePicture();
     QCOMPARE(Listing(dir_->path()), QStringList{written});
+}
+
+// "test1" with the PNG filter where test1.png exists: asked, as for "test1.png"
+// itself, which the dialog asks about; a No opens the dialog again at that name.
+void TestWindowCommands::SaveAsksBeforeReplacingWhatTheAddedExtensionNames() {
+    window_->Plot();
+    const QString existing = dir_->filePath(QStringLiteral("test1.png"));
+    {
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
+    prompts_.save =
+        CommandPrompts::SaveChoice{dir_->filePath(QStringLiteral("test1")), PictureFormat::Png};
+    prompts_.replaceAnswers = {false, true};
+    Commands().SavePicture();
+    QCOMPARE(prompts_.replaceAsked, (QStringList{existing, existing}));
+    QCOMPARE(prompts_.saveAsked, 2);
+    QCOMPARE(prompts_.suggested, existing);
+    QVERIFY(Contents(existing).startsWith("\x89PNG"));
+    QCOMPARE(Listing(dir_->path()), QStringList{QStringLiteral("test1.png")});
+
+    // Typed with its extension, or naming a new file: the dialog's own question, or
+    // none, is enough.
+    prompts_.replaceAsked.clear();
+    prompts_.save = CommandPrompts::SaveChoice{existing, PictureFormat::Png};
+    Commands().SavePicture();
+    prompts_.save =
+        CommandPrompts::SaveChoice{dir_->filePath(QStringLiteral("test2")), PictureFormat::Svg};
+    Commands().SavePicture();
+    QCOMPARE(prompts_.replaceAsked, QStringList());
+    QCOMPARE(Listing(dir_->path()),
+             (QStringList{QStringLiteral("test1.png"), QStringLiteral("test2.svg")}));
 }
 
 void TestWindowCommands::SaveFailuresAreShownAndLoseNothing_data() {

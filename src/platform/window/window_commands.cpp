@@ -56,6 +56,14 @@ public:
     void ShowFailure(QWidget* parent, const QString& message) override {
         QMessageBox::warning(parent, QStringLiteral("Kurvix"), message);
     }
+
+    bool ConfirmReplace(QWidget* parent, const QString& path) override {
+        return QMessageBox::question(parent, QStringLiteral("Save picture"),
+                                     QStringLiteral("\u201c%1\u201d already exists. Replace it?")
+                                         .arg(QFileInfo(path).fileName()),
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    }
 };
 
 }  // namespace
@@ -151,21 +159,36 @@ void WindowCommands::CopyData() {
 void WindowCommands::SavePicture() {
     const QString suggested =
         lastPath_.isEmpty() ? QDir::home().filePath(QStringLiteral("kurvix.png")) : lastPath_;
-    const std::optional<CommandPrompts::SaveChoice> choice =
-        Prompts().AskSaveFile(&host_.HostWindow(), suggested);
-    if (choice) {
+    QString start = suggested;
+    for (;;) {
+        const std::optional<CommandPrompts::SaveChoice> choice =
+            Prompts().AskSaveFile(&host_.HostWindow(), start);
+        if (!choice) {
+            return;
+        }
+        // The dialog asked before replacing the file of the name typed; a file the
+        // added extension names it never saw.
+        const SaveTarget target = TargetOf(choice->path, choice->filterFormat);
+        if (target.path != choice->path && QFileInfo::exists(target.path) &&
+            !Prompts().ConfirmReplace(&host_.HostWindow(), target.path)) {
+            start = target.path;
+            continue;
+        }
         SaveAs(choice->path, choice->filterFormat);
+        return;
     }
 }
 
-bool WindowCommands::SaveAs(const QString& path, PictureFormat filterFormat) {
-    QString target = path;
-    PictureFormat format = filterFormat;
+WindowCommands::SaveTarget WindowCommands::TargetOf(const QString& path,
+                                                    PictureFormat filterFormat) {
     if (const std::optional<PictureFormat> named = FormatOfPath(path)) {
-        format = *named;
-    } else {
-        target += QLatin1Char('.') + ExtensionOf(format);
+        return {path, *named};
     }
+    return {path + QLatin1Char('.') + ExtensionOf(filterFormat), filterFormat};
+}
+
+bool WindowCommands::SaveAs(const QString& path, PictureFormat filterFormat) {
+    const auto [target, format] = TargetOf(path, filterFormat);
     const QString reason = kurvix::SavePicture(host_.CurrentPicture(), target, format);
     if (reason.isEmpty()) {
         lastPath_ = target;

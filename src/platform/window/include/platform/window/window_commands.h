@@ -33,6 +33,8 @@ public:
     // Lets the user set up the printer; true to print.
     virtual bool AskPrint(QWidget* parent, QPrinter& printer) = 0;
     virtual void ShowFailure(QWidget* parent, const QString& message) = 0;
+    // Whether the existing file may be replaced; true to replace it.
+    virtual bool ConfirmReplace(QWidget* parent, const QString& path) = 0;
 };
 
 // The commands that take the picture out of the window: Copy picture, Copy data,
@@ -66,6 +68,12 @@ public:
     // extension gives, or else in the filter's, whose extension is then added.
     // A failure is shown; false then.
     bool SaveAs(const QString& path, PictureFormat filterFormat);
+    // The file SaveAs writes for that choice, and its format.
+    struct SaveTarget {
+        QString path;
+        PictureFormat format = PictureFormat::Png;
+    };
+    static SaveTarget TargetOf(const QString& path, PictureFormat filterFormat);
 
     QAction& Action(Command command);
     QMenu& ContextMenu();
