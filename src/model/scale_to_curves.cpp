@@ -1,5 +1,6 @@
 #include "model/scale_to_curves.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "model/curves.h"
@@ -41,7 +42,12 @@ YRange FindYRange(const PlotState& state, CurveTable& curves, double xMin, doubl
         const std::span<const double> values = curves.Values(k, xMin, xMax, stepCount);
         for (std::size_t i = 1; i + 1 < values.size(); ++i) {
             const double y = values[i];
-            // Strict on purpose: an equal value keeps the extreme; NaN never wins.
+            // Strict on purpose: an equal value keeps the extreme. A value past the
+            // 64-bit range (far out, e^(0.002 x) overflows) has no place in the
+            // range, and NaN never wins.
+            if (!std::isfinite(y)) {
+                continue;
+            }
             if (y > hi) {
                 hi = y;
             }

@@ -10,20 +10,104 @@ namespace kurvix {
 
 namespace {
 
-// False for NaN, infinities and values too large for a float.
-bool FitsFloat(double value) {
-    return std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
-}
+// Where points may be drawn: the plot area's scale and as much again 64 times on
+// every side, in the surface's coordinates, worked out in 64 bits. Whatever lies
+// beyond is far outside the area; a segment reaching out there is cut at its
+// edge, so that its visible part is drawn with positions a 32-bit float holds.
+struct DrawableBox {
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
 
-// The surface takes 32-bit floats; a point that has none cannot be drawn.
-bool ToSurfacePoint(double x, double y, float& fx, float& fy) {
-    if (!FitsFloat(x) || !FitsFloat(y)) {
-        return false;
+    explicit DrawableBox(const PlotSurface& picture) {
+        constexpr double Margin = 64.0;
+        const double x0 = static_cast<double>(picture.ScaleLeft());
+        const double y0 = static_cast<double>(picture.ScaleTop());
+        const double width = std::abs(static_cast<double>(picture.ScaleWidth()));
+        const double height = std::abs(static_cast<double>(picture.ScaleHeight()));
+        const double x1 = x0 + static_cast<double>(picture.ScaleWidth());
+        const double y1 = y0 + static_cast<double>(picture.ScaleHeight());
+        left = std::min(x0, x1) - Margin * width;
+        right = std::max(x0, x1) + Margin * width;
+        bottom = std::min(y0, y1) - Margin * height;
+        top = std::max(y0, y1) + Margin * height;
     }
-    fx = static_cast<float>(x);
-    fy = static_cast<float>(y);
-    return true;
-}
+
+    bool Holds(double x, double y) const {
+        return x >= left && x <= right && y >= bottom && y <= top;
+    }
+
+    // Cuts the segment from (x1, y1) to (x2, y2) to the box (Liang-Barsky); false
+    // when nothing of it is inside. An end inside stays exactly as it was.
+    bool Cut(double& x1, double& y1, double& x2, double& y2) const {
+        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+            return false;
+        }
+        if (Holds(x1, y1) && Holds(x2, y2)) {
+            return true;
+        }
+        const double dx = x2 - x1;
+        const double dy = y2 - y1;
+        // The segment's parameters where it enters and leaves the box, and the edge
+        // each lies on: 0 left, 1 right, 2 bottom, 3 top, -1 none.
+        double enter = 0.0;
+        double leave = 1.0;
+        int enterEdge = -1;
+        int leaveEdge = -1;
+        const auto edge = [&](double p, double q, int which) {
+            if (p == 0.0) {
+                return q >= 0.0;
+            }
+            const double t = q / p;
+            if (p < 0.0 && t > enter) {
+                enter = t;
+                enterEdge = which;
+            } else if (p > 0.0 && t < leave) {
+                leave = t;
+                leaveEdge = which;
+            }
+            return enter <= leave;
+        };
+        if (!edge(-dx, x1 - left, 0) || !edge(dx, right - x1, 1) || !edge(-dy, y1 - bottom, 2) ||
+            !edge(dy, top - y1, 3)) {
+            return false;
+        }
+        // A point on an edge lies on it exactly: far out, x1 + dx * t would lose
+        // the edge's own value in the rounding of the huge coordinate.
+        const auto onEdge = [&](double t, int which, double& x, double& y) {
+            x = x1 + dx * t;
+            y = y1 + dy * t;
+            switch (which) {
+                case 0:
+                    x = left;
+                    break;
+                case 1:
+                    x = right;
+                    break;
+                case 2:
+                    y = bottom;
+                    break;
+                case 3:
+                    y = top;
+                    break;
+                default:
+                    break;
+            }
+        };
+        double startX = x1;
+        double startY = y1;
+        if (enterEdge >= 0) {
+            onEdge(enter, enterEdge, startX, startY);
+        }
+        if (leaveEdge >= 0) {
+            onEdge(leave, leaveEdge, x2, y2);
+        }
+        x1 = startX;
+        y1 = startY;
+        return true;
+    }
+};
 
 int ClampedSampleCount(const PlotState& state, int set) {
     return std::clamp<int>(state.SampleCount[static_cast<std::size_t>(set)], 0, MaxSamples);
@@ -31,38 +115,48 @@ int ClampedSampleCount(const PlotState& state, int set) {
 
 void PlotSamples(PlotSurface& picture, const SampleSet& samples, int count,
                  const ViewFrame& frame) {
+    const DrawableBox box(picture);
     for (int i = 1; i <= count; ++i) {
         const SamplePoint& point = samples[static_cast<std::size_t>(i)];
-        float fx = 0.0f;
-        float fy = 0.0f;
-        if (ToSurfacePoint(point.x - frame.originX, point.y - frame.originY, fx, fy)) {
-            picture.PSet(fx, fy);
+        const double x = frame.SurfaceX(point.x);
+        const double y = frame.SurfaceY(point.y);
+        if (box.Holds(x, y)) {
+            picture.PSet(static_cast<float>(x), static_cast<float>(y));
         }
     }
 }
 
 // One polyline from xMin over `segments` steps of dx, through the curve's values at
-// those steps. A point that cannot be drawn lifts the pen: no segment goes into or
-// out of it, and the line starts again at the next drawable point.
+// those steps. A point with no value lifts the pen: no segment goes into or out
+// of it. A segment reaching far outside the area is drawn up to the box's edge.
 void PlotCurve(PlotSurface& picture, std::span<const double> values, double xMin, double dx,
                int segments, const ViewFrame& frame) {
-    float fx = 0.0f;
-    float fy = 0.0f;
-    bool penDown = ToSurfacePoint(xMin - frame.originX, values[0] - frame.originY, fx, fy);
+    const DrawableBox box(picture);
+    double fromX = frame.SurfaceX(xMin);
+    double fromY = frame.SurfaceY(values[0]);
+    // The pen stands at (fromX, fromY) on the surface.
+    bool penDown = box.Holds(fromX, fromY);
     if (penDown) {
-        picture.SetCurrentPoint(fx, fy);
+        picture.SetCurrentPoint(static_cast<float>(fromX), static_cast<float>(fromY));
     }
     for (int i = 1; i <= segments; ++i) {
-        const double x = xMin + dx * static_cast<double>(i);
-        if (!ToSurfacePoint(x - frame.originX, values[static_cast<std::size_t>(i)] - frame.originY,
-                            fx, fy)) {
+        const double toX = frame.SurfaceX(xMin + dx * static_cast<double>(i));
+        const double toY = frame.SurfaceY(values[static_cast<std::size_t>(i)]);
+        double x1 = fromX;
+        double y1 = fromY;
+        double x2 = toX;
+        double y2 = toY;
+        if (!box.Cut(x1, y1, x2, y2)) {
             penDown = false;
-        } else if (penDown) {
-            picture.LineTo(fx, fy);
         } else {
-            picture.SetCurrentPoint(fx, fy);
-            penDown = true;
+            if (!penDown || x1 != fromX || y1 != fromY) {
+                picture.SetCurrentPoint(static_cast<float>(x1), static_cast<float>(y1));
+            }
+            picture.LineTo(static_cast<float>(x2), static_cast<float>(y2));
+            penDown = x2 == toX && y2 == toY;
         }
+        fromX = toX;
+        fromY = toY;
     }
 }
 

@@ -1,23 +1,166 @@
 #include "render/tick_labels.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kurvix {
 
 namespace {
 
-// "0.00" for the default view; a zoomed one has as many decimals as it needs.
-std::string PatternOf(const ViewFrame& frame) {
-    return "0." + std::string(static_cast<std::size_t>(frame.labelDecimals), '0');
+// Longer labels of a user's view take exponent form.
+constexpr std::size_t LongestFixedLabel = 10;
+// Significant digits a 64-bit float holds for sure.
+constexpr int HeldDigits = 15;
+
+std::string Zeros(int count) {
+    return std::string(static_cast<std::size_t>(std::max(count, 0)), '0');
 }
 
-// Label i of n intervals along an edge starting at `start` with extent `extent`
-// (the surface's own 32-bit values): in a zoomed view, the frame's origin plus the
-// position, worked out in 64 bits.
-double FramedValue(double origin, float start, float extent, int intervals, int i) {
-    return origin + static_cast<double>(start) +
-           static_cast<double>(extent) / static_cast<double>(intervals) * i;
+std::size_t Characters(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+int PowerOfTen(double magnitude) {
+    return static_cast<int>(std::floor(std::log10(magnitude)));
+}
+
+// The value in exponent form with `digits` decimals in its mantissa: "1.5e-300",
+// the mantissa in the window's number format.
+std::string InExponentForm(const WindowText& form, double value, int digits) {
+    if (value == 0.0) {
+        return form.Format(0.0, "0");
+    }
+    std::array<char, 64> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::scientific, digits);
+    const std::string_view text(buffer.data(),
+                                static_cast<std::size_t>(written.ptr - buffer.data()));
+    const std::size_t e = text.find('e');
+    double mantissa = 0.0;
+    std::from_chars(text.data(), text.data() + e, mantissa);
+    int exponent = 0;
+    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    exponent);
+    return form.Format(mantissa, "0." + Zeros(digits)) + (exponent < 0 ? "e" : "e+") +
+           std::to_string(exponent);
+}
+
+// The labels of a user's view along one axis, from `first` to `last` in
+// `intervals` equal steps, worked out in 64 bits: each with as many decimals as
+// its neighbours need to differ (at least the default's two) and no digit the
+// value does not hold. Past ten characters, or wider than `room` (twips), they
+// take exponent form, with as few mantissa digits as keep them apart.
+std::vector<std::string> ViewLabels(const WindowText& form, double first, double last,
+                                    int intervals, double room) {
+    std::vector<double> values;
+    double largest = 0.0;
+    for (int i = 0; i <= intervals; ++i) {
+        const double value =
+            i == intervals ? last : first + (last - first) * (static_cast<double>(i) / intervals);
+        values.push_back(value);
+        largest = std::max(largest, std::abs(value));
+    }
+    const double step = std::abs(last - first) / intervals;
+    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(largest)) {
+        std::vector<std::string> texts;
+        for (const double value : values) {
+            texts.push_back(form.Format(value, "0.00"));
+        }
+        return texts;
+    }
+    const auto fits = [&](const std::vector<std::string>& texts) {
+        for (const std::string& text : texts) {
+            if (Characters(text) > LongestFixedLabel ||
+                static_cast<double>(form.TextWidth(text)) > room) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const int needed = std::max(2, -PowerOfTen(step));
+    const int held = largest > 0.0 ? HeldDigits - 1 - PowerOfTen(largest) : HeldDigits;
+    std::vector<std::string> fixed;
+    if (needed <= held) {
+        for (const double value : values) {
+            fixed.push_back(form.Format(value, "0." + Zeros(needed)));
+        }
+        if (fits(fixed)) {
+            return fixed;
+        }
+    }
+    // Each with as many mantissa digits as the step needs against its own value
+    // (at least one), fewer where they would not fit.
+    const int wanted = std::clamp(PowerOfTen(largest) - PowerOfTen(step), 1, HeldDigits - 1);
+    const auto exponentForm = [&](int digits) {
+        std::vector<std::string> texts;
+        for (const double value : values) {
+            const int own = value == 0.0 ? 0 : PowerOfTen(std::abs(value)) - PowerOfTen(largest);
+            texts.push_back(InExponentForm(form, value, std::max(digits + own, 1)));
+        }
+        return texts;
+    };
+    std::vector<std::string> texts = exponentForm(wanted);
+    // Where neither fits, the shorter of the two that tell the labels apart.
+    if (!fits(texts) && !fixed.empty()) {
+        const auto longest = [](const std::vector<std::string>& candidate) {
+            std::size_t most = 0;
+            for (const std::string& text : candidate) {
+                most = std::max(most, Characters(text));
+            }
+            return most;
+        };
+        if (longest(fixed) <= longest(texts)) {
+            return fixed;
+        }
+    }
+    return texts;
+}
+
+// The x labels' texts, left to right, for the current scale.
+std::vector<std::string> XLabelTexts(const PlotContext& context, int intervals) {
+    const PlotSurface& picture = context.picture;
+    const ViewFrame& frame = context.frame;
+    if (!frame.IsPlain()) {
+        // Centred under its place, a label may take the space between two.
+        const double room = static_cast<double>(picture.Width()) / intervals;
+        return ViewLabels(context.form, frame.left, frame.right, intervals, room);
+    }
+    const float step = picture.ScaleWidth() / static_cast<float>(intervals);
+    const float start = picture.ScaleLeft();
+    std::vector<std::string> texts;
+    for (int i = 0; i <= intervals; ++i) {
+        const float value = start + step * static_cast<float>(i);
+        texts.push_back(context.form.Format(static_cast<double>(value), "0.00"));
+    }
+    return texts;
+}
+
+// The y labels' texts, top to bottom, for the current scale.
+std::vector<std::string> YLabelTexts(const PlotContext& context, int intervals) {
+    const PlotSurface& picture = context.picture;
+    const ViewFrame& frame = context.frame;
+    const WindowText& form = context.form;
+    if (!frame.IsPlain()) {
+        // Left of the plot area, with the y title's column beside them.
+        const double room = static_cast<double>(picture.Left()) -
+                            static_cast<double>(form.TextWidth(".")) -
+                            2.0 * static_cast<double>(form.TextWidth("X"));
+        return ViewLabels(form, frame.top, frame.bottom, intervals, room);
+    }
+    const float step = picture.ScaleHeight() / static_cast<float>(intervals);
+    std::vector<std::string> texts;
+    for (int j = 0; j <= intervals; ++j) {
+        const float value = picture.ScaleTop() + step * static_cast<float>(j);
+        texts.push_back(form.Format(static_cast<double>(value), "0.00"));
+    }
+    return texts;
 }
 
 void DrawXLabels(PlotContext& context) {
@@ -26,41 +169,27 @@ void DrawXLabels(PlotContext& context) {
     WindowText& form = context.form;
 
     const int intervals = state.XDivisions - 1;
-    const float step = picture.ScaleWidth() / static_cast<float>(intervals);
-    const float start = picture.ScaleLeft();
     const double positionStep = static_cast<double>(picture.Width()) / intervals;
     const double left = static_cast<double>(picture.Left());
     const double below = static_cast<double>(picture.Top()) +
                          static_cast<double>(picture.Height()) +
                          static_cast<double>(form.TextHeight("0")) * 0.5;
 
-    const ViewFrame& frame = context.frame;
-    const std::string pattern = PatternOf(frame);
+    const std::vector<std::string> texts = XLabelTexts(context, intervals);
+    const double clientWidth = static_cast<double>(form.ScaleWidth());
     for (int i = 0; i <= intervals; ++i) {
-        const float value = start + step * static_cast<float>(i);
-        const double shown =
-            frame.IsPlain() ? static_cast<double>(value)
-                            : FramedValue(frame.originX, start, picture.ScaleWidth(), intervals, i);
-        const std::string text = form.Format(shown, pattern);
+        const std::string& text = texts[static_cast<std::size_t>(i)];
         const double width = static_cast<double>(form.TextWidth(text));
-        form.SetCurrentX(static_cast<float>(left + positionStep * i - width * 0.5));
+        double x = left + positionStep * i - width * 0.5;
+        // A user's view may have labels too long to centre at the window's edges:
+        // they stay inside it.
+        if (!context.frame.IsPlain()) {
+            x = std::max(std::min(x, clientWidth - width), 0.0);
+        }
+        form.SetCurrentX(static_cast<float>(x));
         form.SetCurrentY(static_cast<float>(below));
         form.Print(text);
     }
-}
-
-// The text of y label j, counted from the top edge, for the current scale.
-std::string YLabelText(const PlotContext& context, int intervals, int j) {
-    const PlotSurface& picture = context.picture;
-    const ViewFrame& frame = context.frame;
-    if (!frame.IsPlain()) {
-        return context.form.Format(
-            FramedValue(frame.originY, picture.ScaleTop(), picture.ScaleHeight(), intervals, j),
-            PatternOf(frame));
-    }
-    const float step = picture.ScaleHeight() / static_cast<float>(intervals);
-    const float value = picture.ScaleTop() + step * static_cast<float>(j);
-    return context.form.Format(static_cast<double>(value), PatternOf(frame));
 }
 
 // Where a y label this wide starts: it ends one "." left of the plot area.
@@ -79,8 +208,9 @@ void DrawYLabels(PlotContext& context) {
     const double top = static_cast<double>(picture.Top());
     const double halfLine = static_cast<double>(form.TextHeight("0")) * 0.5;
 
+    const std::vector<std::string> texts = YLabelTexts(context, intervals);
     for (int j = 0; j <= intervals; ++j) {
-        const std::string text = YLabelText(context, intervals, j);
+        const std::string& text = texts[static_cast<std::size_t>(j)];
         const float width = form.TextWidth(text);
         // The y title is placed left of the widest label ever printed.
         if (width > state.MaxYLabelWidth) {
@@ -110,9 +240,8 @@ double YLabelsLeft(const PlotContext& context) {
         return static_cast<double>(context.picture.Left());
     }
     double widest = 0.0;
-    for (int j = 0; j <= intervals; ++j) {
-        widest = std::max(
-            widest, static_cast<double>(context.form.TextWidth(YLabelText(context, intervals, j))));
+    for (const std::string& text : YLabelTexts(context, intervals)) {
+        widest = std::max(widest, static_cast<double>(context.form.TextWidth(text)));
     }
     return YLabelX(context, widest);
 }

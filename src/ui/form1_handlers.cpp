@@ -260,8 +260,8 @@ void Form1Handlers::PictureWheel(double notches, std::int16_t shift, float x, fl
     const double factor = std::pow(0.8, std::clamp(notches, -10.0, 10.0));
     const bool xOnly = (shift & ShiftKey::Ctrl) != 0;
     const bool yOnly = (shift & ShiftKey::Shift) != 0 && !xOnly;
-    ZoomAbout(context_.frame.originX + static_cast<double>(x),
-              context_.frame.originY + static_cast<double>(y), yOnly ? 1.0 : factor,
+    ZoomAbout(context_.frame.PlotX(static_cast<double>(x)),
+              context_.frame.PlotY(static_cast<double>(y)), yOnly ? 1.0 : factor,
               xOnly ? 1.0 : factor);
 }
 
@@ -334,8 +334,8 @@ void Form1Handlers::BeginViewDrag(std::int16_t shift, float x, float y) {
     }
     if ((shift & ShiftKey::Shift) == 0) {
         viewDrag_ = ViewDrag::Pan;
-        grabX_ = context_.frame.originX + static_cast<double>(x);
-        grabY_ = context_.frame.originY + static_cast<double>(y);
+        grabX_ = context_.frame.PlotX(static_cast<double>(x));
+        grabY_ = context_.frame.PlotY(static_cast<double>(y));
         panMoved_ = false;
         return;
     }
@@ -373,8 +373,8 @@ void Form1Handlers::MoveViewDrag(std::int16_t buttons, float x, float y) {
 }
 
 void Form1Handlers::PanTo(float x, float y) {
-    const double dx = grabX_ - (context_.frame.originX + static_cast<double>(x));
-    const double dy = grabY_ - (context_.frame.originY + static_cast<double>(y));
+    const double dx = grabX_ - (context_.frame.PlotX(static_cast<double>(x)));
+    const double dy = grabY_ - (context_.frame.PlotY(static_cast<double>(y)));
     if (dx == 0.0 && dy == 0.0) {
         return;
     }
@@ -479,10 +479,9 @@ void Form1Handlers::EndViewDrag(bool take, float x, float y) {
     // The view is the range between the two positions the pointer named.
     const ViewFrame& frame = context_.frame;
     const PlotView home = DefaultView(context_.state, curves_, scale_.stepCount);
-    if (const std::optional<PlotView> next =
-            Boxed(home, frame.originX + static_cast<double>(boxX_),
-                  frame.originY + static_cast<double>(boxY_),
-                  frame.originX + static_cast<double>(x), frame.originY + static_cast<double>(y))) {
+    if (const std::optional<PlotView> next = Boxed(
+            home, frame.PlotX(static_cast<double>(boxX_)), frame.PlotY(static_cast<double>(boxY_)),
+            frame.PlotX(static_cast<double>(x)), frame.PlotY(static_cast<double>(y)))) {
         ShowView(*next);
     }
 }

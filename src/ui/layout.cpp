@@ -34,8 +34,8 @@ void SizeWindowFont(WindowText& form) {
 std::string CoordinateCaption(const WindowText& form, float x, float y, const ViewFrame& frame,
                               int decimals) {
     const std::string pattern = "0." + std::string(static_cast<std::size_t>(decimals), '#');
-    return "X: " + form.Format(frame.originX + static_cast<double>(x), pattern) +
-           "  Y: " + form.Format(frame.originY + static_cast<double>(y), pattern);
+    return "X: " + form.Format(frame.PlotX(static_cast<double>(x)), pattern) +
+           "  Y: " + form.Format(frame.PlotY(static_cast<double>(y)), pattern);
 }
 
 }  // namespace kurvix

@@ -52,8 +52,8 @@ PlotView DefaultView(const PlotState& state, CurveTable& curves, Count stepCount
 }
 
 void ScaleToView(PlotSurface& picture, const PlotView& view, const ViewFrame& frame) {
-    picture.Scale(view.x0 - frame.originX, view.y1 - frame.originY, view.x1 - frame.originX,
-                  view.y0 - frame.originY);
+    picture.Scale(frame.SurfaceX(view.x0), frame.SurfaceY(view.y1), frame.SurfaceX(view.x1),
+                  frame.SurfaceY(view.y0));
 }
 
 PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
@@ -67,8 +67,7 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
     const bool drawable = scaled && picture.ScaleHeight() >= 1.0f;
     // A view of the user's has its own range, measured from its centre.
     const bool zoomed = scaled && view.has_value();
-    context.frame =
-        zoomed ? FrameOf(*view, state.XDivisions - 1, state.YDivisions - 1) : ViewFrame{};
+    context.frame = zoomed ? FrameOf(*view) : ViewFrame{};
     const double xMin = zoomed ? view->x0 : state.XMin;
     const double xMax = zoomed ? view->x1 : state.XMax;
     if (zoomed) {
@@ -117,7 +116,7 @@ void DrawScene(const PictureScene& scene, PlotSurface& picture, WindowText& form
             break;
         case PlotAreaScale::Kind::View:
             picture.SetScaleModePixels();
-            context.frame = FrameOf(scene.scale.view, state.XDivisions - 1, state.YDivisions - 1);
+            context.frame = FrameOf(scene.scale.view);
             ScaleToView(picture, scene.scale.view, context.frame);
             break;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kurvix {
 
@@ -84,13 +85,29 @@ std::optional<PlotView> Boxed(const PlotView& home, double xa, double ya, double
                    &home);
 }
 
-ViewFrame FrameOf(const PlotView& view, int intervalsX, int intervalsY) {
+namespace {
+
+// The power of two nearest below the extent: positions in it lie within a few
+// units of 0, where 32-bit floats are fine.
+double UnitFor(double extent) {
+    if (!(extent > 0.0) || !std::isfinite(extent)) {
+        return 1.0;
+    }
+    return std::ldexp(1.0, std::max(std::ilogb(extent), std::numeric_limits<double>::min_exponent));
+}
+
+}  // namespace
+
+ViewFrame FrameOf(const PlotView& view) {
     ViewFrame frame;
     frame.originX = view.x0 + view.Width() / 2.0;
     frame.originY = view.y0 + view.Height() / 2.0;
-    const int decimals = std::max(DecimalsFor(view.Width() / std::max(intervalsX, 1)),
-                                  DecimalsFor(view.Height() / std::max(intervalsY, 1)));
-    frame.labelDecimals = std::clamp(decimals, 2, 17);
+    frame.unitX = UnitFor(view.Width());
+    frame.unitY = UnitFor(view.Height());
+    frame.left = view.x0;
+    frame.right = view.x1;
+    frame.bottom = view.y0;
+    frame.top = view.y1;
     return frame;
 }
 

@@ -24,15 +24,18 @@ QString Exerciser::CheckAfterPlot() {
                1e-6 * std::max(1.0, std::fabs(expected));
     };
     if (!form_.Handlers().AtHome()) {
-        // A view of the user's, measured from its centre: its left edge half its
-        // width left of that, its extent the view's own.
+        // A view of the user's, measured from its centre in units of the frame: its
+        // left edge half its width left of that, its extent the view's own.
         const PlotView view = form_.Handlers().CurrentView();
+        const ViewFrame& frame = form_.Handlers().Frame();
         const auto relative = [](float value, double expected, double extent) {
             return std::fabs(static_cast<double>(value) - expected) <= 1e-5 * std::fabs(extent);
         };
-        if (!relative(picture.ScaleLeft(), -view.Width() / 2.0, view.Width()) ||
-            !relative(picture.ScaleWidth(), view.Width(), view.Width()) ||
-            !relative(picture.ScaleHeight(), -view.Height(), view.Height())) {
+        const double width = view.Width() / frame.unitX;
+        const double height = view.Height() / frame.unitY;
+        if (!relative(picture.ScaleLeft(), -width / 2.0, width) ||
+            !relative(picture.ScaleWidth(), width, width) ||
+            !relative(picture.ScaleHeight(), -height, height)) {
             return QStringLiteral(
                        "after a view's Plotta the scale runs from %1 over %2, %3, "
                        "not over the view's %4 by %5")

@@ -70,7 +70,8 @@ QPointF Exerciser::ReadoutAt(QPointF at) {
         return UserPosition(Picture(), at);
     }
     if (Picture().width() < 1 || Picture().height() < 1) {
-        return UserPosition(Picture(), at) + QPointF(frame.originX, frame.originY);
+        const QPointF position = UserPosition(Picture(), at);
+        return QPointF(frame.PlotX(position.x()), frame.PlotY(position.y()));
     }
     const PlotView view = form_.Handlers().Scene().scale.view;
     return QPointF(view.x0 + at.x() / Picture().width() * view.Width(),

@@ -196,8 +196,8 @@ private slots:
         QVERIFY(rig.picture.calls.empty());
     }
 
-    // A point that cannot be drawn (NaN, or beyond a float) breaks the polyline:
-    // no segment goes into or out of it.
+    // A point that has no value (NaN, or past the 64-bit range) breaks the
+    // polyline: no segment goes into or out of it.
     void undrawablePointsBreakTheLine_data() {
         QTest::addColumn<double>("xMin");
         QTest::addColumn<double>("xMax");
@@ -213,9 +213,6 @@ private slots:
         // Curves 1 and 2 are defined there; curve 3 breaks as above.
         QTest::newRow("all curves")
             << -0.5 << 0.5 << 0b111 << QList<int>{10, 9, 4} << QList<double>{-0.5, -0.5, 0.0};
-        // Curve 1 outgrows a float after x = 3e4: three segments, then nothing.
-        QTest::newRow("beyond float range")
-            << 0.0 << 1e5 << 0b001 << QList<int>{3} << QList<double>{0.0};
     }
     void undrawablePointsBreakTheLine() {
         QFETCH(double, xMin);
@@ -243,6 +240,27 @@ private slots:
         for (const auto& line : lines) {
             QVERIFY(Contiguous(line));
         }
+    }
+
+    // A segment to a point far outside the area is drawn to the edge of the box
+    // around it (the area and 64 times its extent on each side), where a 32-bit
+    // float still holds it; past the 64-bit range (x > 354,891 for curve 1) the
+    // line breaks.
+    void farPointsAreDrawnToTheBoxsEdge() {
+        PlotRig rig;
+        SetVisible(rig.state, 0b001);
+        rig.picture.Scale(0.0, 20.0, 1e6, 0.0);
+        rig.ClearRecords();
+        PlotCurves(rig.context, 0.0, 1e6, 10);
+        const auto lines = Polylines(rig.picture.calls);
+        QCOMPARE(lines.size(), std::size_t{1});
+        QCOMPARE(lines[0].size(), std::size_t{2});
+        QCOMPARE(lines[0][0].a, 0.0);
+        QCOMPARE(lines[0][0].b, 0.0);
+        // From (0, 0) towards (1e5, 1e10 e^200 + sin 6e5), cut at y = 20 + 64 * 20.
+        const double far = 1e10 * std::exp(200.0) + std::sin(6e5);
+        QCOMPARE(lines[0][1].d, 1300.0);
+        QCOMPARE(lines[0][1].c, static_cast<double>(static_cast<float>(1e5 * 1300.0 / far)));
     }
 
     void sampleCountsAreClamped_data() {

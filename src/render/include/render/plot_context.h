@@ -7,18 +7,33 @@
 
 namespace kurvix {
 
-// Where a zoomed view's coordinates are measured from. The plot area takes
-// 32-bit floats, which near x = 3 are 2.4e-7 apart: a view narrower than that
-// would be drawn in steps. So positions go to the surface relative to the view's
-// centre, where floats are fine, and the labels print the origin plus the
-// position, with as many decimals as neighbouring labels need. The default view
-// is measured from (0, 0) with the two decimals of "0.00".
+// Where a zoomed view's coordinates are measured from, and in what unit. The plot
+// area takes 32-bit floats, which near x = 3 are 2.4e-7 apart and end at 3.4e38:
+// a narrow view would be drawn in steps, a tall one not at all. So positions go to
+// the surface relative to the view's centre, in a unit near the view's extent:
+// (value - origin) / unit, a power of two, so that scaling by it is exact. The
+// labels and the readout give origin + position * unit, and the labels are worked
+// out from the view's own 64-bit edges. The default view is measured from (0, 0)
+// in plot units, with the two decimals of "0.00".
 struct ViewFrame {
     double originX = 0.0;
     double originY = 0.0;
-    int labelDecimals = 2;
+    double unitX = 1.0;
+    double unitY = 1.0;
+    // The view's edges, in plot coordinates; meaningful when not plain.
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
 
-    bool IsPlain() const { return originX == 0.0 && originY == 0.0 && labelDecimals == 2; }
+    bool IsPlain() const {
+        return originX == 0.0 && originY == 0.0 && unitX == 1.0 && unitY == 1.0 && left == right;
+    }
+    // A surface position in plot coordinates, and back.
+    double PlotX(double x) const { return originX + x * unitX; }
+    double PlotY(double y) const { return originY + y * unitY; }
+    double SurfaceX(double x) const { return (x - originX) / unitX; }
+    double SurfaceY(double y) const { return (y - originY) / unitY; }
 };
 
 // What every drawing routine works on: the window's one plot state with the table

@@ -39,10 +39,9 @@ std::optional<PlotView> Panned(const PlotView& view, double fractionX, double fr
 // nothing past the limits against `home`, as for Zoomed.
 std::optional<PlotView> Boxed(const PlotView& home, double xa, double ya, double xb, double yb);
 
-// The frame a view is drawn in: measured from its centre, with as many label
-// decimals as neighbouring labels of `intervalsX` and `intervalsY` divisions need
-// to differ (at least the default's two).
-ViewFrame FrameOf(const PlotView& view, int intervalsX, int intervalsY);
+// The frame a view is drawn in: measured from its centre, in units near its
+// extent, with its edges for the labels.
+ViewFrame FrameOf(const PlotView& view);
 // The readout's decimals for a view over this many pixel columns and rows: as many
 // as neighbouring pixels need to read differently, and at least the default's 7.
 int ReadoutDecimals(const PlotView& view, int columns, int rows);
