@@ -429,8 +429,10 @@ std::optional<BoxOnScreen> BoxBetween(const PlotSurface& picture, Count columns,
     const SnappedPixel right = SnapToPixel(xb, picture.ScaleLeft(), pixelX);
     const SnappedPixel top = SnapToPixel(ya, picture.ScaleTop(), pixelY);
     const SnappedPixel bottom = SnapToPixel(yb, picture.ScaleTop(), pixelY);
-    if (!(std::abs(right.index - left.index) >= 2.0) ||
-        !(std::abs(bottom.index - top.index) >= 2.0)) {
+    // The drag's own extent in pixels, not the pixels its outline would cover
+    // (one more).
+    if (!(std::abs(right.index - left.index) >= 3.0) ||
+        !(std::abs(bottom.index - top.index) >= 3.0)) {
         return std::nullopt;
     }
     const float inward = static_cast<float>(bottom.index > top.index ? pixelY : -pixelY);

@@ -28,14 +28,21 @@ bool Resolvable(const PlotView& view) {
            view.Height() >= high * NarrowestForItsPlace;
 }
 
-// A view at a limit is still within it: at a billionth of the width its ends
-// are rounded to a few parts in 10^8 of that width.
-constexpr double LimitSlack = 1e-6;
+// The rounding of a difference of two floats near `a` and `b`: a few units in
+// the last place of the larger.
+double RoundingOf(double a, double b) {
+    const double larger = std::max(std::abs(a), std::abs(b));
+    return 4.0 * (std::nextafter(larger, std::numeric_limits<double>::infinity()) - larger);
+}
 
-bool WithinLimits(double extent, double homeExtent) {
-    const double ratio = extent / homeExtent;
-    return std::isfinite(ratio) && ratio >= NarrowestView * (1.0 - LimitSlack) &&
-           ratio <= WidestView * (1.0 + LimitSlack);
+// An extent from `low` to `high` against the limits for a default extent of
+// `homeExtent`, with the rounding of its ends allowed for.
+bool ExtentWithinLimits(double low, double high, double homeExtent) {
+    const double extent = high - low;
+    const double slack = RoundingOf(low, high) + 1e-12 * extent;
+    return std::isfinite(extent) && std::isfinite(homeExtent) && homeExtent > 0.0 &&
+           extent + slack >= NarrowestView * homeExtent &&
+           extent - slack <= WidestView * homeExtent;
 }
 
 // Decimals that tell apart two values `step` apart.
@@ -52,8 +59,8 @@ std::optional<PlotView> Checked(const PlotView& view, const PlotView* home) {
     if (!Finite(view) || !(view.Width() > 0.0) || !(view.Height() > 0.0) || !Resolvable(view)) {
         return std::nullopt;
     }
-    if (home != nullptr && (!WithinLimits(view.Width(), home->Width()) ||
-                            !WithinLimits(view.Height(), home->Height()))) {
+    if (home != nullptr && (!ExtentWithinLimits(view.x0, view.x1, home->Width()) ||
+                            !ExtentWithinLimits(view.y0, view.y1, home->Height()))) {
         return std::nullopt;
     }
     return view;
@@ -61,14 +68,41 @@ std::optional<PlotView> Checked(const PlotView& view, const PlotView* home) {
 
 }  // namespace
 
+namespace {
+
+// The factor that scales `extent` by `factor` but no further than the limits for
+// a default extent of `homeExtent`: a last step that would pass one stops at it.
+double WithinLimitsFactor(double extent, double homeExtent, double factor) {
+    const double narrowest = NarrowestView * homeExtent;
+    const double widest = WidestView * homeExtent;
+    if (factor > 1.0 && extent * factor > widest && extent < widest) {
+        return widest / extent;
+    }
+    if (factor < 1.0 && extent * factor < narrowest && extent > narrowest) {
+        return narrowest / extent;
+    }
+    return factor;
+}
+
+}  // namespace
+
 std::optional<PlotView> Zoomed(const PlotView& view, const PlotView& home, double ax, double ay,
                                double fx, double fy) {
+    fx = WithinLimitsFactor(view.Width(), home.Width(), fx);
+    fy = WithinLimitsFactor(view.Height(), home.Height(), fy);
     PlotView zoomed;
     zoomed.x0 = ax + (view.x0 - ax) * fx;
     zoomed.x1 = ax + (view.x1 - ax) * fx;
     zoomed.y0 = ay + (view.y0 - ay) * fy;
     zoomed.y1 = ay + (view.y1 - ay) * fy;
+    if (zoomed == view) {
+        return std::nullopt;
+    }
     return Checked(zoomed, &home);
+}
+
+bool WidthWithinLimits(double x0, double x1, double homeWidth) {
+    return ExtentWithinLimits(x0, x1, homeWidth);
 }
 
 std::optional<PlotView> Shifted(const PlotView& view, double dx, double dy) {

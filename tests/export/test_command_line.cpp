@@ -101,6 +101,11 @@ void TestCommandLine::AViewToExport_data() {
     QTest::newRow("x and y") << "-1:3,0.25:8" << QList<double>{-1, 3, 0.25, 8};
     QTest::newRow("exponents") << "2e-9:6e-9" << QList<double>{2e-9, 6e-9};
     QTest::newRow("the widest") << "-2e6:2e6" << QList<double>{-2e6, 2e6};
+    // The narrowest, wherever it lies: its width as written, not as rounded.
+    QTest::newRow("the narrowest at 0") << "0:4e-9" << QList<double>{0, 4e-9};
+    QTest::newRow("the narrowest at 2") << "2:2.000000004" << QList<double>{2, 2.000000004};
+    QTest::newRow("the narrowest at -2.5")
+        << "-2.5:-2.499999996" << QList<double>{-2.5, -2.499999996};
 }
 
 void TestCommandLine::AViewToExport() {
@@ -170,6 +175,8 @@ void TestCommandLine::BadInputIsOneLineNamingTheProblem_data() {
         << QStringList{"--export", "a.png", "--view", "0:inf"} << "0:inf";
     QTest::newRow("view too narrow")
         << QStringList{"--export", "a.png", "--view", "0:1e-12"} << "4e-9";
+    QTest::newRow("view too narrow at 2")
+        << QStringList{"--export", "a.png", "--view", "2:2.0000000039"} << "4e-9";
     QTest::newRow("view too wide")
         << QStringList{"--export", "a.png", "--view", "-1e7:1e7"} << "4e6";
     QTest::newRow("view three ranges")

@@ -148,8 +148,8 @@ private slots:
         QVERIFY(!rig.handlers.CanGoForward());
     }
 
-    // Down to a billionth of the default width and up to a million times it; past
-    // that the gesture does nothing.
+    // Down to a billionth of the default width and up to a million times it, the
+    // last step stopping at the limit; past that the gesture does nothing.
     void zoomStopsAtTheLimits() {
         PlottedRig rig;
         const double home = rig.handlers.CurrentView().Width();
@@ -157,8 +157,9 @@ private slots:
             rig.handlers.ZoomAroundCentre(0.5);
         }
         const double narrowest = rig.handlers.CurrentView().Width();
-        QVERIFY(narrowest >= home * 1e-9 * (1 - 1e-6));
-        QVERIFY(narrowest < home * 2e-9);
+        // Its ends near x = 2 are rounded to a 64-bit float's 4.4e-16.
+        QVERIFY2(std::abs(narrowest - home * 1e-9) <= 4 * 4.5e-16,
+                 qPrintable(QString::number(narrowest)));
         rig.ClearRecords();
         rig.handlers.ZoomAroundCentre(0.5);
         QCOMPARE(rig.handlers.CurrentView().Width(), narrowest);
@@ -167,8 +168,8 @@ private slots:
             rig.handlers.ZoomAroundCentre(2.0);
         }
         const double widest = rig.handlers.CurrentView().Width();
-        QVERIFY(widest <= home * 1e6 * (1 + 1e-9));
-        QVERIFY(widest > home * 5e5);
+        QVERIFY2(std::abs(widest - home * 1e6) <= home * 1e6 * 1e-12,
+                 qPrintable(QString::number(widest)));
         // Out there the curves overflow and curve 3 has no value left of 0: no
         // point the surface cannot take is handed to it.
         for (const SurfaceRecord& call : rig.picture.calls) {
@@ -176,6 +177,28 @@ private slots:
                 QVERIFY(std::isfinite(call.a) && std::isfinite(call.b));
             }
         }
+    }
+
+    // The wheel's notches, a quarter each, reach the limits exactly, however far
+    // the last notch falls short of a whole one: 4 x 1.25^61 is 3.26e6.
+    void wheelReachesTheLimits() {
+        PlottedRig rig;
+        const double home = rig.handlers.CurrentView().Width();
+        for (int i = 0; i < 100; ++i) {
+            rig.handlers.PictureWheel(-1.0, 0, 0.0f, 0.0f);
+        }
+        const double widest = rig.handlers.CurrentView().Width();
+        QVERIFY2(std::abs(widest - home * 1e6) <= home * 1e6 * 1e-12,
+                 qPrintable(QString::number(widest)));
+        for (int i = 0; i < 200; ++i) {
+            rig.handlers.PictureWheel(1.0, 0, 0.0f, 0.0f);
+        }
+        const double narrowest = rig.handlers.CurrentView().Width();
+        QVERIFY2(std::abs(narrowest - home * 1e-9) <= home * 1e-9 * 1e-5,
+                 qPrintable(QString::number(narrowest)));
+        rig.ClearRecords();
+        rig.handlers.PictureWheel(1.0, 0, 0.0f, 0.0f);
+        QVERIFY(rig.journal.entries.empty());
     }
 
     // At a view a millionth of the default's width the labels still differ and

@@ -302,7 +302,15 @@ private slots:
         kurvix::Form1Handlers& handlers = window_->Form().Handlers();
         const QImage before = window_->Screen();
         const QPoint at(80, 50);
-        const std::vector<QPoint> ends{at, at + QPoint(1, 40), at + QPoint(40, 1)};
+        // Under three pixels either way, in either direction.
+        const std::vector<QPoint> ends{at,
+                                       at + QPoint(1, 40),
+                                       at + QPoint(40, 1),
+                                       at + QPoint(2, 2),
+                                       at + QPoint(2, 50),
+                                       at + QPoint(50, 2),
+                                       at + QPoint(-2, -50),
+                                       at + QPoint(-50, -2)};
         for (const QPoint& end : ends) {
             window_->Press(at, Qt::MiddleButton, Qt::MiddleButton, Qt::ShiftModifier);
             window_->Move(end, Qt::MiddleButton, Qt::ShiftModifier);

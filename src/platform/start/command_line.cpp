@@ -13,6 +13,7 @@
 
 #include "platform/picture/headless_export.h"
 #include "platform/start/memory_limit.h"
+#include "ui/plot_view.h"
 
 #ifndef KURVIX_VERSION
 #define KURVIX_VERSION "unknown"
@@ -165,11 +166,10 @@ std::optional<ExportRequest::View> ParseView(const QString& text, QString& probl
         problem = QStringLiteral("--view needs a range");
         return std::nullopt;
     }
-    const double width = parsed.front().second - parsed.front().first;
+    // As in the window: against the width of the built-in curves' x range.
     constexpr double DefaultWidth = 4.0;
-    // As in the window, with room for the rounding of the difference.
-    if (!std::isfinite(width) || width < DefaultWidth * 1e-9 * (1 - 1e-9) ||
-        width > DefaultWidth * 1e6 * (1 + 1e-9)) {
+    static_assert(NarrowestView * DefaultWidth == 4e-9 && WidestView * DefaultWidth == 4e6);
+    if (!WidthWithinLimits(parsed.front().first, parsed.front().second, DefaultWidth)) {
         problem = QStringLiteral("--view %1: the x range must be from 4e-9 to 4e6 wide").arg(text);
         return std::nullopt;
     }

@@ -21,13 +21,20 @@ struct PlotView {
 };
 
 // How far a view may go, as a fraction of the default view's width and height:
-// in to a billionth, out to a million times.
+// in to a billionth, out to a million times (for the built-in curves' x range of
+// 4: from 4e-9 to 4e6 wide).
 inline constexpr double NarrowestView = 1e-9;
 inline constexpr double WidestView = 1e6;
 
+// Whether x from x0 to x1 is within those limits against the default view's width:
+// the width as written, give or take the few units in the last place that
+// rounding its ends may have cost.
+bool WidthWithinLimits(double x0, double x1, double homeWidth);
+
 // The view scaled by fx across and fy down (below 1 zooms in) about the point
-// (ax, ay), which stays where it is on the screen. Nothing when the result is past
-// the limits against `home`, the default view, or not a range of finite numbers.
+// (ax, ay), which stays where it is on the screen; a step that would pass a limit
+// against `home`, the default view, stops at it. Nothing when the view is at that
+// limit already or the result is not a range of finite numbers.
 std::optional<PlotView> Zoomed(const PlotView& view, const PlotView& home, double ax, double ay,
                                double fx, double fy);
 // The view moved by dx across and dy up, in plot coordinates; nothing when the
