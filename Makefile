@@ -74,11 +74,21 @@ run: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target kurvix
 	$(BUILD_DIR)/src/kurvix
 
+# The stages in order; where one fails, the line says which did not run.
+TEST_STAGES := format-check test-normal test-hostile test-asan
+
 test: deps
-	$(MAKE) format-check
-	$(MAKE) test-normal
-	$(MAKE) test-hostile
-	$(MAKE) test-asan
+	@set -- $(TEST_STAGES); \
+	while [ $$# -gt 0 ]; do \
+		stage=$$1; shift; \
+		$(MAKE) $$stage || { \
+			if [ $$# -gt 0 ]; then \
+				echo "make test: $$stage failed; not run: $$*" >&2; \
+			else \
+				echo "make test: $$stage failed" >&2; \
+			fi; \
+			exit 1; }; \
+	done
 
 test-normal: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

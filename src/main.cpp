@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display/display_check.h"
+#include "platform/display/display_loss.h"
 #include "platform/start/command_line.h"
 #include "platform/start/display_scale.h"
 #include "platform/start/display_start_guard.h"
@@ -28,11 +30,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
-    // Chosen here when the environment chose nothing: Qt goes straight to the
-    // display that answered.
-    if (!usable.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", usable.c_str());
-    }
     // Whatever Qt still finds fatal while it starts its platform and shows the
     // window ends in one line too.
     kurvix::DisplayStartGuard startGuard;
@@ -40,11 +37,24 @@ int main(int argc, char** argv) {
     kurvix::AdoptDisplayScale();
     // Qt would act on options such as -stylesheet, -platformpluginpath or -reverse,
     // so it sees the program name alone; a fixed one, which also names the window's
-    // class for the desktop's launcher.
+    // class for the desktop's launcher. When the environment chose no platform,
+    // Qt is sent straight to the display that answered, by its -platform option:
+    // not in QT_QPA_PLATFORM, which would then seem to be the user's choice.
     char programName[] = "kurvix";
-    char* qtArgv[] = {programName, nullptr};
-    int qtArgc = 1;
-    QApplication app(qtArgc, qtArgv);
+    char platformOption[] = "-platform";
+    std::vector<char> platform(usable.begin(), usable.end());
+    platform.push_back('\0');
+    std::vector<char*> qtArgv{programName};
+    if (!usable.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qtArgv.push_back(platformOption);
+        qtArgv.push_back(platform.data());
+    }
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+    QApplication app(qtArgc, qtArgv.data());
+    // So does a display that goes away: in place of the handler Qt's X11 platform
+    // set when it connected, which leaves the words to Xlib.
+    kurvix::ReportDisplayLoss();
     QGuiApplication::setDesktopFileName(QStringLiteral("kurvix"));
 
     kurvix::Form1 form;

@@ -13,6 +13,10 @@
 #   kurvix_under_x.sh wayland-window KURVIX      no X at all, a Wayland compositor
 #                                                (weston, headless): the window opens
 #                                                there and gets a picture
+#   kurvix_under_x.sh server-gone KURVIX         the X server ends 0 to 400 ms after
+#                                                Kurvix starts: whenever it goes, one
+#                                                line from Kurvix, status 1, and no
+#                                                word of a setting never made
 #   kurvix_under_x.sh unusable KURVIX CASE       a display that cannot be used: one
 #                                                line on stderr naming the problem and
 #                                                xvfb-run, status 1, no abort
@@ -310,7 +314,35 @@ wayland_window() {
     fail "the compositor showed no Kurvix window within ${limit}s (last: $teal teal, $white white pixels)"
 }
 
+# The X server killed at moments from before Kurvix connects to after its window is
+# up: while Qt starts its platform, while the window is made, while it runs. Each
+# time one line that starts with "kurvix: ", status 1, and no mention of
+# QT_QPA_PLATFORM, which nobody set.
+server_gone() {
+    local delay said lines
+    for delay in 0 0.02 0.035 0.05 0.08 0.12 0.2 0.4; do
+        start_server -screen 0 800x600x24
+        DISPLAY=$server_display "$kurvix" >/dev/null 2>"$runtime_dir/gone" &
+        pid=$!
+        sleep "$delay"
+        kill -9 "$x_server_pid"
+        wait "$x_server_pid" 2>/dev/null
+        x_server_pid=""
+        wait_for_exit "$pid"
+        said=$(cat "$runtime_dir/gone")
+        [ "$status" = 1 ] || fail "server gone after ${delay}s: status $status: $said"
+        lines=$(wc -l <"$runtime_dir/gone")
+        [ "$lines" -eq 1 ] || fail "server gone after ${delay}s: $lines lines: $said"
+        [[ $said == "kurvix: "* ]] || fail "server gone after ${delay}s: not Kurvix's line: $said"
+        [[ $said != *QT_QPA_PLATFORM* ]] || fail "server gone after ${delay}s: blames QT_QPA_PLATFORM: $said"
+        echo "ok after ${delay}s: $said"
+    done
+}
+
 case $mode in
+server-gone)
+    server_gone
+    ;;
 wayland-window)
     wayland_window
     ;;

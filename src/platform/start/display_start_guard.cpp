@@ -73,9 +73,34 @@ void HandleStartMessage(QtMsgType type, const QMessageLogContext& context, const
     std::fprintf(stderr, "%s\n", formatted.constData());
 }
 
+// Once the window is up, Qt's messages are the program's: each line starts with
+// "kurvix: ", and a display that goes away says so.
+void HandleRunningMessage(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    static constexpr std::string_view Broke = "The X11 connection broke";
+    QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
+    std::string line;
+    if (text.startsWith(QByteArray(Broke.data(), static_cast<qsizetype>(Broke.size())))) {
+        const QByteArray display = qgetenv("DISPLAY");
+        line = "kurvix: the display went away (the X server " +
+               (display.isEmpty() ? std::string() : "\"" + display.toStdString() + "\" ") +
+               "closed the connection)\n";
+    } else {
+        line = "kurvix: " + std::string(text.constData(), static_cast<std::size_t>(text.size())) +
+               "\n";
+    }
+    std::fflush(stderr);
+    WriteAll(STDERR_FILENO, line);
+    if (type == QtFatalMsg) {
+        ::_exit(1);
+    }
+}
+
 }  // namespace
 
-DisplayStartGuard::DisplayStartGuard() : previous_(qInstallMessageHandler(HandleStartMessage)) {}
+DisplayStartGuard::DisplayStartGuard() {
+    qInstallMessageHandler(HandleStartMessage);
+}
 
 DisplayStartGuard::~DisplayStartGuard() {
     Release();
@@ -83,7 +108,7 @@ DisplayStartGuard::~DisplayStartGuard() {
 
 void DisplayStartGuard::Release() {
     if (active_) {
-        qInstallMessageHandler(previous_);
+        qInstallMessageHandler(HandleRunningMessage);
         active_ = false;
     }
 }

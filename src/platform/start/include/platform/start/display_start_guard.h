@@ -17,11 +17,11 @@ public:
     DisplayStartGuard(const DisplayStartGuard&) = delete;
     DisplayStartGuard& operator=(const DisplayStartGuard&) = delete;
 
-    // Puts back the message handling there was before.
+    // From now on Qt's messages are printed as the program's own, each line
+    // starting with "kurvix: ".
     void Release();
 
 private:
-    QtMessageHandler previous_;
     bool active_ = true;
 };
 
