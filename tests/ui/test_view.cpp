@@ -201,6 +201,44 @@ private slots:
         QVERIFY(rig.journal.entries.empty());
     }
 
+    // Tall and narrow after 200 Shift+wheel notches out and 200 Ctrl+wheel notches
+    // in: every label inside the window, the y labels clear of the plot area and of
+    // the y title's column, each near the value of its place.
+    void labelsOfATallNarrowViewFitTheWindow() {
+        PlottedRig rig;
+        for (int i = 0; i < 200; ++i) {
+            rig.handlers.PictureWheel(-1.0, ShiftKey::Shift, 0.0f, 0.0f);
+        }
+        for (int i = 0; i < 200; ++i) {
+            rig.handlers.PictureWheel(1.0, ShiftKey::Ctrl, 0.0f, 0.0f);
+        }
+        rig.ClearRecords();
+        rig.handlers.PlotCommand();
+        const PlotView view = rig.handlers.CurrentView();
+        QVERIFY(view.Height() > 1e6 && view.Width() < 1e-6);
+        const std::vector<PrintRecord>& prints = rig.form.prints;
+        QVERIFY(prints.size() >= 11 + 12);
+        const float left = rig.picture.Left();
+        float labelsLeft = left;
+        for (std::size_t i = 0; i < prints.size(); ++i) {
+            const float width = rig.form.TextWidth(prints[i].text);
+            QVERIFY2(prints[i].x >= 0.0f && prints[i].x + width <= rig.form.ScaleWidth(),
+                     prints[i].text.c_str());
+            if (i >= 5 && i < 11) {
+                QVERIFY2(prints[i].x + width < left, prints[i].text.c_str());
+                labelsLeft = std::min(labelsLeft, prints[i].x);
+                const double expected = view.y1 - view.Height() / 5.0 * static_cast<double>(i - 5);
+                QVERIFY2(std::abs(Parsed(prints[i].text) - expected) <= view.Height() / 10.0,
+                         prints[i].text.c_str());
+            }
+        }
+        // "Y Axel Titel", a character a line, left of the labels.
+        for (std::size_t i = 11; i < 23; ++i) {
+            QVERIFY2(prints[i].x + rig.form.TextWidth(prints[i].text) <= labelsLeft,
+                     prints[i].text.c_str());
+        }
+    }
+
     // At a view a millionth of the default's width the labels still differ and
     // rise from left to right.
     void labelsKeepTheirPrecision() {

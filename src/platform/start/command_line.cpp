@@ -274,8 +274,8 @@ QString HelpText() {
                "double click goes back to the view of Plotta, Alt+Left and Alt+Right or the\n"
                "mouse's back and forward buttons through the earlier views; the right button\n"
                "opens a menu with the copy, save and print commands and the view's.\n"
-               "\nExit status: 0 done; 1 no display, or the file could not be written;\n"
-               "2 bad usage.\n");
+               "\nExit status: 0 done; 1 no display, the display went away, a memory limit\n"
+               "below 128 MiB, or the file could not be written; 2 bad usage.\n");
 }
 
 namespace {
