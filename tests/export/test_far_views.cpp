@@ -123,14 +123,29 @@ void TestFarViews::LabelsAndCurvesWhereTheNumbersPutThem() {
         const bool across = i < 5;
         const int k = across ? i : i - 5;
         const int intervals = across ? 4 : 5;
-        const double expected = across ? x0 + (x1 - x0) * (k / double(intervals))
-                                       : y1 - (y1 - y0) * (k / double(intervals));
+        // The last label is the far edge itself, which the difference may not hold.
+        const double expected = k == intervals ? (across ? x1 : y0)
+                                : across       ? x0 + (x1 - x0) * (k / double(intervals))
+                                               : y1 - (y1 - y0) * (k / double(intervals));
         const double step = (across ? x1 - x0 : y1 - y0) / intervals;
         const QString& text = texts[static_cast<std::size_t>(i)].text;
         const double shown = value(text);
         QVERIFY2(
             std::isfinite(shown) && std::abs(shown - expected) <= step / 2.0,
             qPrintable(QStringLiteral("label %1 reads %2 for %3").arg(i).arg(text).arg(expected)));
+        // Every digit shown is the value's: it is the value rounded at its last one.
+        const QString mantissa = text.section(QLatin1Char('e'), 0, 0);
+        const int exponent =
+            text.contains(QLatin1Char('e')) ? text.section(QLatin1Char('e'), 1).toInt() : 0;
+        const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+        const int decimals = point < 0 ? 0 : static_cast<int>(mantissa.size() - point - 1);
+        const double lastDigit = std::pow(10.0, exponent - decimals);
+        QVERIFY2(std::abs(shown - expected) <=
+                     0.5 * lastDigit * (1.0 + 1e-9) + 1e-15 * std::abs(expected),
+                 qPrintable(QStringLiteral("label %1 reads %2 for %3")
+                                .arg(i)
+                                .arg(text)
+                                .arg(expected, 0, 'g', 17)));
         if (k > 0) {
             QVERIFY2(text != texts[static_cast<std::size_t>(i - 1)].text, qPrintable(text));
         }
