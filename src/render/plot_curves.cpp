@@ -109,15 +109,9 @@ struct DrawableBox {
     }
 };
 
-int ClampedSampleCount(const PlotState& state, int set) {
-    return std::clamp<int>(state.SampleCount[static_cast<std::size_t>(set)], 0, MaxSamples);
-}
-
-void PlotSamples(PlotSurface& picture, const SampleSet& samples, int count,
-                 const ViewFrame& frame) {
+void PlotPoints(PlotSurface& picture, std::span<const SamplePoint> points, const ViewFrame& frame) {
     const DrawableBox box(picture);
-    for (int i = 1; i <= count; ++i) {
-        const SamplePoint& point = samples[static_cast<std::size_t>(i)];
+    for (const SamplePoint& point : points) {
         const double x = frame.SurfaceX(point.x);
         const double y = frame.SurfaceY(point.y);
         if (box.Holds(x, y)) {
@@ -162,35 +156,53 @@ void PlotCurve(PlotSurface& picture, std::span<const double> values, double xMin
 
 }  // namespace
 
+void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, double xMin,
+                double xMax, Count stepCount) {
+    if (stepCount < 1) {
+        return;
+    }
+    PlotSurface& picture = context.picture;
+    picture.SetAutoRedraw(true);
+    const double dx = (xMax - xMin) / static_cast<double>(stepCount);
+
+    // Dots are drawn 4 pixels wide and lines 1: the width is set where it changes,
+    // after a dot's colour and before a line's, and the pen is left thin.
+    constexpr std::int16_t Dot = 4;
+    constexpr std::int16_t Thin = 1;
+    std::int16_t width = 0;
+    for (const SeriesToDraw& one : series) {
+        const bool line = one.style != SeriesStyle::Points && !one.values.empty();
+        const bool dots = one.style != SeriesStyle::Line;
+        if (line) {
+            if (width != Thin) {
+                picture.SetDrawWidth(Thin);
+                width = Thin;
+            }
+            picture.SetForeColor(one.colour);
+            PlotCurve(picture, one.values, xMin, dx, one.segments, context.frame);
+        } else {
+            picture.SetForeColor(one.colour);
+        }
+        if (dots) {
+            if (width != Dot) {
+                picture.SetDrawWidth(Dot);
+                width = Dot;
+            }
+            PlotPoints(picture, one.points, context.frame);
+        }
+    }
+    if (width != Thin) {
+        picture.SetDrawWidth(Thin);
+    }
+}
+
 void PlotCurves(PlotContext& context, double xMin, double xMax, Count stepCount) {
     if (stepCount < 1) {
         return;
     }
-    const PlotState& state = context.state;
-    PlotSurface& picture = context.picture;
-
-    picture.SetAutoRedraw(true);
-
-    picture.SetForeColor(state.CurveColor[1]);
-    picture.SetDrawWidth(4);
-    PlotSamples(picture, state.Samples1, ClampedSampleCount(state, 1), context.frame);
-
-    picture.SetForeColor(state.CurveColor[2]);
-    PlotSamples(picture, state.Samples2, ClampedSampleCount(state, 2), context.frame);
-
-    const double dx = (xMax - xMin) / static_cast<double>(stepCount);
-    picture.SetDrawWidth(1);
-
-    // Curve 1 reaches xMax; curves 2 and 3 stop one step short of it.
-    for (int curve = 1; curve <= 3; ++curve) {
-        if (!state.CurveVisible[static_cast<std::size_t>(curve)]) {
-            continue;
-        }
-        picture.SetForeColor(state.CurveColor[static_cast<std::size_t>(curve)]);
-        const int segments = curve == 1 ? stepCount : stepCount - 1;
-        PlotCurve(picture, context.curves.Values(curve, xMin, xMax, stepCount), xMin, dx, segments,
-                  context.frame);
-    }
+    const std::vector<SeriesToDraw> builtin =
+        BuiltinSeries(context.state, context.curves, xMin, xMax, stepCount);
+    PlotSeries(context, builtin, xMin, xMax, stepCount);
 }
 
 }  // namespace kurvix

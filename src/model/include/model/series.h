@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/colour.h"
+#include "model/curve_table.h"
+#include "model/plot_state.h"
+
+namespace kurvix {
+
+// How a series is drawn: its points as dots DrawWidth 4 wide, a polyline through
+// them one pixel wide, or both (the line first).
+enum class SeriesStyle { Points, Line, Both };
+
+// One thing the plot shows: a name, a colour, a style, whether it is shown, and
+// where its values come from, which is one of two kinds:
+// - sampled per pixel column of the view: y of x, worked out at every x step of
+//   the plot (the built-in curves; a user's function of x);
+// - stored points, drawn where they lie (the built-in samples; a user's data).
+struct Series {
+    std::string name;
+    Colour colour{};
+    SeriesStyle style = SeriesStyle::Line;
+    bool visible = true;
+
+    // Sampled: y of x. A user's function runs to the view's right end; a series
+    // that stops one step short (the built-in curves 2 and 3) says so.
+    std::function<double(double)> function;
+    bool endsOneStepShort = false;
+
+    // Stored points, when there is no function.
+    std::shared_ptr<const std::vector<SamplePoint>> points;
+
+    bool Sampled() const { return static_cast<bool>(function); }
+};
+
+using SeriesList = std::vector<Series>;
+
+// A series as a plot draws it at one range and step count: its colour and style,
+// and either its values at the steps x = xMin + dx * i (i = 0 .. steps) with the
+// number of segments through them, or its points.
+struct SeriesToDraw {
+    Colour colour{};
+    SeriesStyle style = SeriesStyle::Line;
+    std::span<const double> values;
+    int segments = 0;
+    std::span<const SamplePoint> points;
+};
+
+// The built-in content, in the order it is drawn: sample set 1, sample set 2 (the
+// points of SampleCount each), then every visible curve, curve 1 to xMax and
+// curves 2 and 3 one step short of it, its values from the table.
+std::vector<SeriesToDraw> BuiltinSeries(const PlotState& state, CurveTable& curves, double xMin,
+                                        double xMax, Count stepCount);
+
+// The values of a list's sampled series at a plot's steps, worked out once per
+// range and step count, and the list as a plot draws it: its visible series in
+// order.
+class SeriesValues {
+public:
+    std::vector<SeriesToDraw> Resolve(const SeriesList& list, double xMin, double xMax,
+                                      Count stepCount);
+
+private:
+    std::vector<std::vector<double>> values_;
+};
+
+// The range of y the visible series of a list take over x from xMin to xMax: a
+// sampled series at every step it draws, stored points that lie in the x range.
+// Nothing when no value is finite.
+std::optional<std::pair<double, double>> SeriesRange(std::span<const SeriesToDraw> series,
+                                                     double xMin, double xMax);
+
+}  // namespace kurvix
