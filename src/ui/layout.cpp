@@ -1,10 +1,38 @@
+#include "ui/layout.h"
+
 #include <cmath>
+#include <limits>
 #include <string>
 
-#include "ui/form1_handlers.h"
-#include "ui/picture.h"
-
 namespace kurvix {
+
+PictureLayout LayoutFor(float clientWidth, float clientHeight, float outerWidth) {
+    // Margins of 15 % left, 5 % right, 10 % above and 15 % below hold the labels
+    // and titles.
+    const double width = static_cast<double>(clientWidth);
+    const double height = static_cast<double>(clientHeight);
+    PictureLayout layout;
+    layout.left = static_cast<float>(width * 0.15);
+    layout.top = static_cast<float>(height * 0.1);
+    layout.width = static_cast<float>(width * 0.8);
+    layout.height = static_cast<float>(height * 0.75);
+    // Text grows and shrinks with the window's outer width.
+    if (std::isfinite(outerWidth) && outerWidth > 0.0f) {
+        layout.fontSize = outerWidth / 800.0f;
+    }
+    return layout;
+}
+
+Count StepCountFor(float pixelWidth) {
+    if (!(pixelWidth > 0.0f)) {
+        return 0;
+    }
+    constexpr float Largest = std::numeric_limits<Count>::max();
+    if (pixelWidth >= Largest) {
+        return std::numeric_limits<Count>::max();
+    }
+    return static_cast<Count>(std::nearbyint(pixelWidth));
+}
 
 void LayoutForm(PlotContext& context) {
     PlotSurface& picture = context.picture;

@@ -143,16 +143,4 @@ private:
     bool crosshairShown_ = false;
 };
 
-// Plot area at fixed fractions of the client area; clears both surfaces; window
-// font size follows the outer width.
-void LayoutForm(PlotContext& context);
-// The window font's size from the window's outer width.
-void SizeWindowFont(WindowText& form);
-
-// "X: <x>  Y: <y>" with the readout pattern, "0.#######" in the default view; in a
-// zoomed one the frame's origin plus the position, with `decimals` optional
-// decimals.
-std::string CoordinateCaption(const WindowText& form, float x, float y, const ViewFrame& frame = {},
-                              int decimals = 7);
-
 }  // namespace kurvix

@@ -4,30 +4,12 @@
 #include "render/plot_context.h"
 #include "render/plot_surface.h"
 #include "render/window_text.h"
+#include "ui/layout.h"
 #include "ui/plot_view.h"
 
 #include <optional>
 
 namespace kurvix {
-
-// Where the layout puts the plot area (twips, in the client area) and the size of
-// the window font (points; 0 when the window has no width yet and keeps its font).
-struct PictureLayout {
-    float left = 0.0f;
-    float top = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    float fontSize = 0.0f;
-};
-
-// The layout of a window whose client area is clientWidth x clientHeight and whose
-// outer width is outerWidth, all in twips: the plot area at fixed fractions of the
-// client area, the font following the outer width.
-PictureLayout LayoutFor(float clientWidth, float clientHeight, float outerWidth);
-
-// The plot area's width in pixels as a step count: one x step per pixel column,
-// whole, and within the 16-bit range; no width at all gives 0.
-Count StepCountFor(float pixelWidth);
 
 // The coordinates the plot area was last given by "Plotta", which stay in force
 // until the next one: the start's (twips), pixels (a plot without a column), or
