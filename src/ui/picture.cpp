@@ -1,10 +1,13 @@
 #include "ui/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "model/curve_table.h"
 #include "model/scale_to_curves.h"
+#include "model/series.h"
 #include "render/grid.h"
 #include "render/plot_curves.h"
 #include "render/tick_labels.h"
@@ -17,9 +20,25 @@ Count BeginPlot(PlotSurface& picture) {
     return StepCountFor(picture.ScaleWidth());
 }
 
-PlotView DefaultView(const PlotState& state, CurveTable& curves, Count stepCount) {
-    const YRange range = FindYRange(state, curves, state.XMin, state.XMax, stepCount);
-    return PlotView{state.XMin, state.XMax, range.bottom, range.top};
+PlotView DefaultView(PlotContext& context, Count stepCount) {
+    const PlotState& state = context.state;
+    if (context.series == nullptr) {
+        const YRange range = FindYRange(state, context.curves, state.XMin, state.XMax, stepCount);
+        return PlotView{state.XMin, state.XMax, range.bottom, range.top};
+    }
+    // A list of the user's: y from its visible series over the x range.
+    SeriesValues values;
+    const std::vector<SeriesToDraw> series =
+        values.Resolve(*context.series, state.XMin, state.XMax, std::max<Count>(stepCount, 1));
+    const auto range = SeriesRange(series, state.XMin, state.XMax);
+    double bottom = range ? range->first : -1.0;
+    double top = range ? range->second : 1.0;
+    if (bottom == top) {
+        // A flat range would map every y to one row.
+        bottom -= 1.0;
+        top += 1.0;
+    }
+    return PlotView{state.XMin, state.XMax, bottom, top};
 }
 
 void ScaleToView(PlotSurface& picture, const PlotView& view, const ViewFrame& frame) {
@@ -36,18 +55,28 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
     // there are no x steps, hence no scale to label; the titles need none.
     const bool scaled = stepCount >= 1;
     const bool drawable = scaled && picture.ScaleHeight() >= 1.0f;
-    // A view of the user's has its own range, measured from its centre.
-    const bool zoomed = scaled && view.has_value();
-    context.frame = zoomed ? FrameOf(*view) : ViewFrame{};
-    const double xMin = zoomed ? view->x0 : state.XMin;
-    const double xMax = zoomed ? view->x1 : state.XMax;
+    // A view of the user's has its own range, measured from its centre; so has a
+    // list of the user's series, whose default view is no view the Parts know.
+    std::optional<PlotView> shown = view;
+    if (scaled && !shown && context.series != nullptr) {
+        shown = DefaultView(context, stepCount);
+    }
+    const bool zoomed = scaled && shown.has_value();
+    context.frame = zoomed ? FrameOf(*shown) : ViewFrame{};
+    const double xMin = zoomed ? shown->x0 : state.XMin;
+    const double xMax = zoomed ? shown->x1 : state.XMax;
     if (zoomed) {
-        ScaleToView(picture, *view, context.frame);
+        ScaleToView(picture, *shown, context.frame);
     } else if (scaled) {
         ScaleToCurves(state, context.curves, picture, xMin, xMax, stepCount);
     }
-    if (drawable) {
+    if (drawable && context.series == nullptr) {
         PlotCurves(context, xMin, xMax, stepCount);
+    } else if (drawable) {
+        SeriesValues values;
+        const std::vector<SeriesToDraw> series =
+            values.Resolve(*context.series, xMin, xMax, stepCount);
+        PlotSeries(context, series, xMin, xMax, stepCount);
     }
     if (scaled) {
         DrawTickLabels(context);
@@ -57,7 +86,7 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
         DrawGrid(context);
     }
     if (zoomed) {
-        return PlotAreaScale{PlotAreaScale::Kind::View, stepCount, *view};
+        return PlotAreaScale{PlotAreaScale::Kind::View, stepCount, *shown};
     }
     return scaled ? PlotAreaScale{PlotAreaScale::Kind::Curves, stepCount, {}}
                   : PlotAreaScale{PlotAreaScale::Kind::Pixels, 0, {}};
@@ -68,6 +97,9 @@ void DrawScene(const PictureScene& scene, PlotSurface& picture, WindowText& form
     // The picture's own table: each curve evaluated once for the scale and the plot.
     CurveTable curves;
     PlotContext context{state, curves, picture, form};
+    if (!scene.series.empty()) {
+        context.series = &scene.series;
+    }
     LayoutForm(context);
     if (scene.plotted) {
         const Count stepCount = BeginPlot(picture);

@@ -2,6 +2,7 @@
 
 #include "model/curve_table.h"
 #include "model/plot_state.h"
+#include "model/series.h"
 #include "render/plot_surface.h"
 #include "render/window_text.h"
 
@@ -45,6 +46,8 @@ struct PlotContext {
     PlotSurface& picture;
     WindowText& form;
     ViewFrame frame{};
+    // A list of the user's series to draw instead of the built-in content.
+    const SeriesList* series = nullptr;
 };
 
 }  // namespace kurvix

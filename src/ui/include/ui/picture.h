@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/plot_state.h"
+#include "model/series.h"
 #include "render/plot_context.h"
 #include "render/plot_surface.h"
 #include "render/window_text.h"
@@ -32,7 +33,9 @@ Count BeginPlot(PlotSurface& picture);
 PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
                        const std::optional<PlotView>& view = std::nullopt);
 // The default view at this step count: x from XMin to XMax, y from the curves.
-PlotView DefaultView(const PlotState& state, CurveTable& curves, Count stepCount);
+// The default view at this step count: x from XMin to XMax, y from the curves, or
+// for a list of the user's series from its visible series over that x range.
+PlotView DefaultView(PlotContext& context, Count stepCount);
 // Gives the plot area the view's coordinates, relative to the frame's origin.
 void ScaleToView(PlotSurface& picture, const PlotView& view, const ViewFrame& frame);
 
@@ -46,6 +49,8 @@ struct PictureScene {
     PlotAreaScale scale;
     // The view "Plotta" draws; nothing: the default view.
     std::optional<PlotView> view;
+    // The plot's content; empty: the built-in samples and curves.
+    SeriesList series;
 };
 
 // Draws the scene on a fresh pair of surfaces, as the window shows it: the layout

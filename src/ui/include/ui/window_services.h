@@ -8,6 +8,11 @@
 
 namespace kurvix {
 
+inline constexpr const char* InitialCaption = "Kurvixx";
+inline constexpr const char* IdleCaption = "Kurvix";
+inline constexpr const char* GridOnCaption = "Grid On";    // grid is off
+inline constexpr const char* GridOffCaption = "Grid Off";  // grid is on
+
 // The menu bar's items, left to right.
 enum class MenuItem { Plot, GridOnOff, EndProgram, Space1, XCoord, YCoord };
 
