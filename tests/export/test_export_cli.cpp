@@ -144,7 +144,7 @@ void TestExportCli::PngIsTheWindowsClientArea() {
     const QImage shown = ClientAreaOnScreen(window_->Form());
     const QImage saved(Path(QStringLiteral("p.png")));
     QCOMPARE(saved.size(), client);
-    const std::vector<QPoint> differing = Differing(saved, shown);
+    const QList<QPoint> differing = Differing(saved, shown);
     QVERIFY2(differing.empty(),
              qPrintable(QStringLiteral("%1 pixels differ, first at %2")
                             .arg(differing.size())

@@ -14,6 +14,7 @@
 
 #include "platform/picture/painter_surface.h"
 #include "platform/plotarea/picture_box.h"
+#include "support/image_compare.h"
 #include "support/palette.h"
 
 using kurvix::Colour;
@@ -80,13 +81,7 @@ QRgb At(const QImage& image, int x, int y) {
 }
 
 int Differences(const QImage& a, const QImage& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            count += At(a, x, y) != At(b, x, y) ? 1 : 0;
-        }
-    }
-    return count;
+    return static_cast<int>(kurvix::testing::Differing(a, b).size());
 }
 
 // Pixels of `a` that are not white and have no pixel of the same colour in `b`

@@ -154,7 +154,7 @@ void TestPictureExport::PngIsTheClientAreaPixelForPixel() {
     // Read back by Qt's PNG reader, which is libpng.
     const QImage saved(Path(QStringLiteral("p.png")));
     QCOMPARE(saved.size(), client);
-    const std::vector<QPoint> differing = Differing(saved, shown);
+    const QList<QPoint> differing = Differing(saved, shown);
     QVERIFY2(differing.empty(),
              qPrintable(QStringLiteral("%1 pixels differ, first at %2")
                             .arg(differing.size())

@@ -11,9 +11,13 @@
 #include <functional>
 #include <vector>
 
+#include "../support/image_compare.h"
 #include "platform/plotarea/picture_box.h"
 
 namespace kurvix::probe {
+
+using kurvix::testing::BitIdentical;
+using kurvix::testing::Differing;
 
 constexpr std::uint32_t kWhite = 0xffffffffu;
 
@@ -25,20 +29,6 @@ inline QImage Snapshot(const QImage& image) {
 
 inline std::uint32_t Raw(const QImage& image, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x];
-}
-
-// Every byte of every pixel, alpha included.
-inline bool BitIdentical(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.format() != b.format()) {
-        return false;
-    }
-    const auto bytes = static_cast<std::size_t>(a.width()) * 4;
-    for (int y = 0; y < a.height(); ++y) {
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 inline QList<QPoint> Where(const QImage& image,
@@ -56,18 +46,6 @@ inline QList<QPoint> Where(const QImage& image,
 
 inline QList<QPoint> NonWhite(const QImage& image) {
     return Where(image, [](std::uint32_t p) { return p != kWhite; });
-}
-
-inline QList<QPoint> Differing(const QImage& a, const QImage& b) {
-    QList<QPoint> points;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (Raw(a, x, y) != Raw(b, x, y)) {
-                points.append(QPoint(x, y));
-            }
-        }
-    }
-    return points;
 }
 
 inline QRect Bounds(const QList<QPoint>& points) {

@@ -26,6 +26,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "platform/window/form1.h"
+#include "support/image_compare.h"
 #include "support/palette.h"
 
 namespace kurvix::reliability {
@@ -88,33 +89,7 @@ inline bool Contains(const QImage& image, QRgb colour) {
 // Empty when equal; otherwise where they first differ. A picture of before to
 // compare with is a copy() of the layer: a copy that shared the layer's pixels
 // would change along with it.
-inline QString FirstDifference(const QImage& now, const QImage& before, const char* what) {
-    if (now.size() != before.size()) {
-        return QStringLiteral("%1 image changed size from %2x%3 to %4x%5")
-            .arg(QLatin1String(what))
-            .arg(before.width())
-            .arg(before.height())
-            .arg(now.width())
-            .arg(now.height());
-    }
-    const int width = now.width();
-    const int height = now.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(now.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            if (a[x] != b[x]) {
-                return QStringLiteral("%1 pixel (%2, %3) is %4, was %5")
-                    .arg(QLatin1String(what))
-                    .arg(x)
-                    .arg(y)
-                    .arg(Hex(a[x]))
-                    .arg(Hex(b[x]));
-            }
-        }
-    }
-    return {};
-}
+using kurvix::testing::FirstDifference;
 
 // Empty when the screen shows exactly one crosshair over `before`: one whole
 // column and one whole row exclusive-or'ed with the crosshair colour (the pixel

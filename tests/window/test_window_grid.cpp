@@ -187,7 +187,7 @@ void TestWindowGrid::ResizeWithTheGridOnThenPlottaShowsOneGrid() {
     QVERIFY(fresh.ResizeClient(client));
     fresh.Plot();
     fresh.ToggleGrid();
-    const std::vector<QPoint> differing = Differing(window_->Screen(), fresh.Screen());
+    const QList<QPoint> differing = Differing(window_->Screen(), fresh.Screen());
     QVERIFY2(differing.empty(),
              qPrintable(QStringLiteral("%1 pixels differ, the first at %2")
                             .arg(differing.size())

@@ -48,21 +48,6 @@ Shown PlotAreaShown(Window& window) {
     return {client.copy(device), Opaque(window.Screen())};
 }
 
-QString FirstDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return QStringLiteral("sizes %1x%2 and %3x%4")
-            .arg(a.width())
-            .arg(a.height())
-            .arg(b.width())
-            .arg(b.height());
-    }
-    const std::vector<QPoint> differing = Differing(a, b);
-    return differing.empty() ? QString()
-                             : QStringLiteral("%1 pixels differ, first at %2")
-                                   .arg(differing.size())
-                                   .arg(Describe(differing.front()));
-}
-
 }  // namespace
 
 class TestWindowScales : public QObject {

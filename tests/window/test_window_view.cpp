@@ -39,13 +39,13 @@ double ReadoutX(Window& window, QPoint at) {
 }
 
 // The outline of the box with corners at the pixels a and b, one pixel wide.
-std::vector<QPoint> Outline(QPoint a, QPoint b) {
-    std::vector<QPoint> points;
+QList<QPoint> Outline(QPoint a, QPoint b) {
+    QList<QPoint> points;
     const QRect box = QRect(a, b).normalized();
     for (int y = box.top(); y <= box.bottom(); ++y) {
         for (int x = box.left(); x <= box.right(); ++x) {
             if (x == box.left() || x == box.right() || y == box.top() || y == box.bottom()) {
-                points.emplace_back(x, y);
+                points.append(QPoint(x, y));
             }
         }
     }

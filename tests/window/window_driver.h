@@ -28,14 +28,20 @@
 #include "platform/window/form1.h"
 #include "support/palette.h"
 
+#include "../support/image_compare.h"
+
 namespace window_test {
 
+using kurvix::testing::BitIdentical;
 using kurvix::testing::Black;
 using kurvix::testing::Blue;
 using kurvix::testing::CrosshairXor;
+using kurvix::testing::Differing;
+using kurvix::testing::FirstDifference;
 using kurvix::testing::Green;
 using kurvix::testing::GridGrey;
 using kurvix::testing::Red;
+using kurvix::testing::SamePixels;
 using kurvix::testing::Teal;
 using kurvix::testing::White;
 using kurvix::testing::Yellow;
@@ -49,59 +55,6 @@ inline QRgb At(const QImage& image, int x, int y) {
 
 inline QImage Opaque(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// Same size and the same colour in every pixel.
-inline bool SamePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    const QImage ca = Opaque(a);
-    const QImage cb = Opaque(b);
-    for (int y = 0; y < ca.height(); ++y) {
-        const auto* ra = reinterpret_cast<const QRgb*>(ca.constScanLine(y));
-        const auto* rb = reinterpret_cast<const QRgb*>(cb.constScanLine(y));
-        for (int x = 0; x < ca.width(); ++x) {
-            if ((ra[x] | 0xff000000u) != (rb[x] | 0xff000000u)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// Every byte of every pixel, alpha included, and the same format.
-inline bool BitIdentical(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.format() != b.format()) {
-        return false;
-    }
-    const auto bytes = static_cast<std::size_t>(a.bytesPerLine());
-    for (int y = 0; y < a.height(); ++y) {
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The pixels whose colours differ; none when the sizes differ.
-inline std::vector<QPoint> Differing(const QImage& a, const QImage& b) {
-    std::vector<QPoint> points;
-    if (a.size() != b.size()) {
-        return points;
-    }
-    const QImage ca = Opaque(a);
-    const QImage cb = Opaque(b);
-    for (int y = 0; y < ca.height(); ++y) {
-        const auto* ra = reinterpret_cast<const QRgb*>(ca.constScanLine(y));
-        const auto* rb = reinterpret_cast<const QRgb*>(cb.constScanLine(y));
-        for (int x = 0; x < ca.width(); ++x) {
-            if ((ra[x] | 0xff000000u) != (rb[x] | 0xff000000u)) {
-                points.emplace_back(x, y);
-            }
-        }
-    }
-    return points;
 }
 
 inline std::vector<QPoint> Where(const QImage& image, const std::function<bool(QRgb)>& test) {

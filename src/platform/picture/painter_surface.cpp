@@ -6,19 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/raster/pen_rules.h"
 #include "platform/raster/pixel_raster.h"
 
 namespace kurvix {
 
 namespace {
-
-// As in the window's plot area: plot coordinates arrive as 32-bit floats, so a
-// position meant to lie on a pixel boundary can come back a hair short of it.
-double SnapToBoundary(double px) {
-    constexpr double Tolerance = 1.0 / 1024.0;
-    const double boundary = std::ceil(px);
-    return boundary - px < Tolerance ? boundary : px;
-}
 
 QColor ToQColor(Colour colour) {
     return QColor(colour.red, colour.green, colour.blue);
@@ -121,8 +114,8 @@ void PainterSurface::SetCurrentPoint(float x, float y) {
 // A position in pixels from the area's top-left corner; NaN when the area has no
 // extent.
 QPointF PainterSurface::ToPixels(float x, float y) const {
-    return QPointF(SnapToBoundary(map_.ToPixelX(static_cast<double>(x))),
-                   SnapToBoundary(map_.ToPixelY(static_cast<double>(y))));
+    return QPointF(raster::SnapToBoundary(map_.ToPixelX(static_cast<double>(x))),
+                   raster::SnapToBoundary(map_.ToPixelY(static_cast<double>(y))));
 }
 
 // The centre of the pen for a pixel position, in the painter's units. A pen of odd
@@ -130,7 +123,7 @@ QPointF PainterSurface::ToPixels(float x, float y) const {
 // exactly that pixel; a position in the last row or column keeps the pen's square
 // inside the area, where the window draws it in that row or column.
 QPointF PainterSurface::PenCentre(QPointF pixels) const {
-    const double offset = drawWidth_ % 2 == 1 ? 0.5 : 0.0;
+    const double offset = raster::PenCentreOffset(drawWidth_);
     const double half = drawWidth_ / 2.0;
     const QRectF& area = place_.pixels;
     const auto inside = [&](double position, double extent) {
@@ -151,10 +144,10 @@ bool PainterSurface::Drawing() const {
 
 QPen PainterSurface::CurrentPen() const {
     QPen pen(ToQColor(foreColour_), drawWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    // As in the window, only a one-pixel pen draws dotted: one pixel on, two off.
-    if (drawStyle_ == DrawStyle::Dotted && drawWidth_ == 1) {
+    // As in the window: only a one-pixel pen draws dotted, with the same dots.
+    if (raster::DrawsDotted(drawStyle_ == DrawStyle::Dotted, drawWidth_)) {
         pen.setCapStyle(Qt::FlatCap);
-        pen.setDashPattern(QVector<qreal>{1.0, 2.0});
+        pen.setDashPattern(QVector<qreal>{raster::DotsOn, raster::DotsOff});
     }
     return pen;
 }
@@ -175,7 +168,7 @@ void PainterSurface::Segment(QPointF from, QPointF to) {
     }
     // The pixels are [0, width) x [0, height): a line on the right or bottom edge
     // lies just outside them, as in the window.
-    constexpr double Edge = 1.0 / 1024.0;
+    constexpr double Edge = raster::BoundaryTolerance;
     const QRectF& area = place_.pixels;
     raster::Segment cut{from.x(), from.y(), to.x(), to.y()};
     if (!raster::ClipSegment(cut, 0.0, 0.0, area.width() - Edge, area.height() - Edge)) {
@@ -185,7 +178,7 @@ void PainterSurface::Segment(QPointF from, QPointF to) {
     const QPointF start = PenCentre(QPointF(cut.x1, cut.y1));
     const QPointF end = PenCentre(QPointF(cut.x2, cut.y2));
     const bool startCut = QPointF(cut.x1, cut.y1) != from;
-    if (drawStyle_ == DrawStyle::Dotted && drawWidth_ == 1) {
+    if (raster::DrawsDotted(drawStyle_ == DrawStyle::Dotted, drawWidth_)) {
         Finish();
         // The dots are counted from the first end, as the window counts them: the
         // line is drawn from that pixel's edge, and the pattern keeps its phase when
@@ -219,7 +212,7 @@ void PainterSurface::PSet(float x, float y) {
         return;
     }
     // The w x w pixels around the position, cut to the area.
-    const double offset = drawWidth_ % 2 == 1 ? 0.5 : 0.0;
+    const double offset = raster::PenCentreOffset(drawWidth_);
     const double half = drawWidth_ / 2.0;
     const QRectF& area = place_.pixels;
     const QRectF dot = QRectF(area.left() + position.x() + offset - half,

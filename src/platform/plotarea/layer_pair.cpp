@@ -19,26 +19,6 @@ qsizetype Stride(const QImage& image) {
     return image.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
 }
 
-// A grid line or a crosshair strip is a column one pixel wide: a call to memcpy per
-// row would cost more than the pixel.
-void CopyBox(const std::uint32_t* from, std::uint32_t* to, qsizetype stride,
-             const raster::PixelBox& box) {
-    const int width = box.right - box.left + 1;
-    qsizetype at = box.top * stride + box.left;
-    if (width <= 4) {
-        for (int row = box.top; row <= box.bottom; ++row, at += stride) {
-            for (int i = 0; i < width; ++i) {
-                to[at + i] = from[at + i];
-            }
-        }
-        return;
-    }
-    const auto bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
-    for (int row = box.top; row <= box.bottom; ++row, at += stride) {
-        std::memcpy(to + at, from + at, bytes);
-    }
-}
-
 void WhitenBox(std::uint32_t* to, qsizetype stride, const raster::PixelBox& box) {
     const int width = box.right - box.left + 1;
     qsizetype at = box.top * stride + box.left;
@@ -248,23 +228,11 @@ DirtyStrips LayerPair::RestoreScreen() {
         screenOnly_.Clear();
         return restored;
     }
-    const qsizetype stride = Stride(screen_);
-    std::uint32_t* to = Pixels(screen_);
-    // A blank persistent layer is white throughout: whiten the boxes instead of
-    // making its pixels.
-    const bool fromBlank = persistentBlank_ || persistent_.isNull();
-    const auto* from =
-        fromBlank ? nullptr : reinterpret_cast<const std::uint32_t*>(persistent_.constBits());
-    for (const raster::PixelBox& box : screenOnly_.Boxes()) {
-        if (fromBlank) {
-            WhitenBox(to, stride, box);
-        } else {
-            CopyBox(from, to, stride, box);
-        }
-    }
     restored = screenOnly_;
     screenOnly_.Clear();
-    // The screen is the persistent picture again; its image is kept for next time.
+    // The screen is the persistent picture again. Its own image is kept for next
+    // time, unchanged: drawing on the screen again starts from a copy of the
+    // persistent picture (SeparateScreen), so nothing of it is read before then.
     screenShared_ = true;
     return restored;
 }

@@ -3,21 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/raster/pen_rules.h"
+
 namespace kurvix {
-namespace {
-
-// Plot coordinates arrive as 32-bit floats, so a position meant to lie exactly on
-// a pixel boundary (a mouse position mapped back, a grid line at a whole pixel)
-// can come back a few 1e-4 px short of it, in the pixel before. Such a position is
-// moved onto the boundary; on the right and bottom edges that puts it just
-// outside the area, where the edges' own positions lie.
-double SnapToBoundary(double px) {
-    constexpr double Tolerance = 1.0 / 1024.0;
-    const double boundary = std::ceil(px);
-    return boundary - px < Tolerance ? boundary : px;
-}
-
-}  // namespace
 
 QSize DeviceSize(const QSize& logical, double ratio) {
     return QSize(static_cast<int>(std::lround(logical.width() * ratio)),
@@ -91,7 +79,7 @@ void PlotAreaSurface::Move(float left, float top, float width, float height) {
 // picture drawn at whole positions at ratio 2 is the ratio-1 picture with every
 // pixel doubled each way.
 inline double PlotAreaSurface::ToDevice(double logical) const {
-    const double snapped = SnapToBoundary(logical);
+    const double snapped = raster::SnapToBoundary(logical);
     const double ratio = layers_.PixelRatio();
     return ratio == 1.0 ? snapped : (snapped + logicalPenOffset_) * ratio - devicePenOffset_;
 }
@@ -115,7 +103,7 @@ double PlotAreaSurface::PointerPixel(double logical) const {
     if (ratio == 1.0) {
         return logical;
     }
-    const double devicePenOffset = std::lround(ratio) % 2 == 1 ? 0.5 : 0.0;
+    const double devicePenOffset = raster::PenCentreOffset(static_cast<int>(std::lround(ratio)));
     return logical + 2.0 * devicePenOffset / ratio - 0.5;
 }
 
@@ -202,11 +190,10 @@ void PlotAreaSurface::UpdatePen() {
     pen_.rgb = foreColour_.Packed();
     pen_.exclusiveOr = drawMode_ == DrawMode::Xor;
     pen_.width = std::max(1, static_cast<int>(std::lround(drawWidth_ * ratio)));
-    // As with the Windows pens, only a one-pixel pen draws dotted.
-    pen_.dotted = drawStyle_ == DrawStyle::Dotted && drawWidth_ == 1;
+    pen_.dotted = raster::DrawsDotted(drawStyle_ == DrawStyle::Dotted, drawWidth_);
     pen_.dotLength = std::max(1, static_cast<int>(std::lround(ratio)));
-    logicalPenOffset_ = drawWidth_ % 2 == 1 ? 0.5 : 0.0;
-    devicePenOffset_ = pen_.width % 2 == 1 ? 0.5 : 0.0;
+    logicalPenOffset_ = raster::PenCentreOffset(drawWidth_);
+    devicePenOffset_ = raster::PenCentreOffset(pen_.width);
 }
 
 // --- Layers and repainting ----------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/raster/pixel_raster.h"
 
+#include "platform/raster/pen_rules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -108,10 +110,6 @@ PixelBox Report(const Out& out, const PixelBox& box) {
     return out.Changed() ? box : PixelBox{};
 }
 
-bool DotOn(int step, int dotLength) {
-    return (step / dotLength) % 3 == 0;
-}
-
 // Pen width 1: one pixel per step along the major axis, Bresenham between the
 // pixels holding the two (already clipped) ends.
 template <bool Xor, bool Both>
@@ -149,11 +147,11 @@ PixelBox ThinLine(const Layers& layers, const Pen& pen, const Segment& s) {
         const int first = step > 0 ? low - from : from - high;
         const int last = step > 0 ? high - from : from - low;
         const int dotLength = std::max(1, pen.dotLength);
-        const int period = 3 * dotLength;
+        const int period = (DotsOn + DotsOff) * dotLength;
         int phase = first % period;
         int at = from + step * first;
         for (int n = first; n <= last; ++n, at += step) {
-            if (phase < dotLength) {
+            if (phase < DotsOn * dotLength) {
                 if (across) {
                     out.Pixel(at, y);
                 } else {
@@ -246,7 +244,8 @@ PixelBox WideLine(const Layers& layers, const Pen& pen, const Segment& s) {
             // dot; negative only inside the first end's cap.
             const double along = (x + 0.5 - s.x1) * ux + (yc - s.y1) * uy + dotLength / 2.0;
             const int dot = FloorToInt(along / dotLength);
-            if ((dot % 3 + 3) % 3 == 0) {
+            constexpr int Period = DotsOn + DotsOff;
+            if ((dot % Period + Period) % Period < DotsOn) {
                 out.Pixel(x, row);
             }
         }

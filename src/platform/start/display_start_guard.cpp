@@ -52,7 +52,11 @@ void WriteAll(int fd, std::string_view text) {
     }
 }
 
+void ExitIfDisplayGone(const QString& message);
+
 void HandleStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // The display may go away while the window is being made.
+    ExitIfDisplayGone(message);
     if (type == QtFatalMsg) {
         const QByteArray text = message.toUtf8();
         const std::string line =
@@ -73,22 +77,30 @@ void HandleStartMessage(QtMsgType type, const QMessageLogContext& context, const
     std::fprintf(stderr, "%s\n", formatted.constData());
 }
 
+// Qt's words when the X connection breaks, after which Xlib would print its own
+// lines and exit: ends the program with one line instead.
+void ExitIfDisplayGone(const QString& message) {
+    if (!message.startsWith(QLatin1String("The X11 connection broke"))) {
+        return;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    const std::string line =
+        "kurvix: the display went away (the X server " +
+        (display.isEmpty() ? std::string() : "\"" + display.toStdString() + "\" ") +
+        "closed the connection)\n";
+    std::fflush(stderr);
+    WriteAll(STDERR_FILENO, line);
+    ::_exit(1);
+}
+
 // Once the window is up, Qt's messages are the program's: each line starts with
 // "kurvix: ", and a display that goes away says so.
 void HandleRunningMessage(QtMsgType type, const QMessageLogContext& context,
                           const QString& message) {
-    static constexpr std::string_view Broke = "The X11 connection broke";
-    QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
-    std::string line;
-    if (text.startsWith(QByteArray(Broke.data(), static_cast<qsizetype>(Broke.size())))) {
-        const QByteArray display = qgetenv("DISPLAY");
-        line = "kurvix: the display went away (the X server " +
-               (display.isEmpty() ? std::string() : "\"" + display.toStdString() + "\" ") +
-               "closed the connection)\n";
-    } else {
-        line = "kurvix: " + std::string(text.constData(), static_cast<std::size_t>(text.size())) +
-               "\n";
-    }
+    ExitIfDisplayGone(message);
+    const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
+    const std::string line =
+        "kurvix: " + std::string(text.constData(), static_cast<std::size_t>(text.size())) + "\n";
     std::fflush(stderr);
     WriteAll(STDERR_FILENO, line);
     if (type == QtFatalMsg) {
@@ -96,10 +108,25 @@ void HandleRunningMessage(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
+// A crash while Qt starts its platform: the one line, written as a signal
+// handler may write, and the end.
+void HandleStartCrash(int /*signal*/) {
+    static constexpr std::string_view Line =
+        "kurvix: no display found (Qt crashed while it started its platform; the display may "
+        "have gone away); run it on a desktop, or headless with xvfb-run kurvix\n";
+    WriteAll(STDERR_FILENO, Line);
+    ::_exit(1);
+}
+
 }  // namespace
 
 DisplayStartGuard::DisplayStartGuard() {
     qInstallMessageHandler(HandleStartMessage);
+    struct sigaction crash{};
+    crash.sa_handler = HandleStartCrash;
+    sigemptyset(&crash.sa_mask);
+    sigaction(SIGSEGV, &crash, &segmentation_);
+    sigaction(SIGBUS, &crash, &bus_);
 }
 
 DisplayStartGuard::~DisplayStartGuard() {
@@ -109,6 +136,8 @@ DisplayStartGuard::~DisplayStartGuard() {
 void DisplayStartGuard::Release() {
     if (active_) {
         qInstallMessageHandler(HandleRunningMessage);
+        sigaction(SIGSEGV, &segmentation_, nullptr);
+        sigaction(SIGBUS, &bus_, nullptr);
         active_ = false;
     }
 }
