@@ -13,15 +13,15 @@ constexpr int TicksPerInterval = 5;
 
 void DrawGrid(PlotContext& context) {
     const PlotState& state = context.state;
-    PlotSurface& picture = context.picture;
+    PlotSurface& plotArea = context.plotArea;
 
     // Screen layer only: a repaint removes the grid and leaves the curves intact.
-    picture.SetAutoRedraw(false);
+    plotArea.SetAutoRedraw(false);
 
-    const float left = picture.ScaleLeft();
-    const float top = picture.ScaleTop();
-    const float width = picture.ScaleWidth();
-    const float height = picture.ScaleHeight();
+    const float left = plotArea.ScaleLeft();
+    const float top = plotArea.ScaleTop();
+    const float width = plotArea.ScaleWidth();
+    const float height = plotArea.ScaleHeight();
     const float right = left + width;
     const float bottom = top + height;
 
@@ -37,33 +37,33 @@ void DrawGrid(PlotContext& context) {
     const float tx = std::fabs(width) / 50.0f;
     const float ty = std::fabs(height) / 50.0f;
 
-    picture.SetDrawStyle(DrawStyle::Dotted);
-    picture.SetForeColor(state.GridColor);
+    plotArea.SetDrawStyle(DrawStyle::Dotted);
+    plotArea.SetForeColor(state.GridColor);
     if (vertical) {
         for (int k = 1; k <= xIntervals; ++k) {
             const float x = left + sx * static_cast<float>(k);
-            picture.Line(x, top, x, bottom);
+            plotArea.Line(x, top, x, bottom);
         }
     }
     if (horizontal) {
         for (int k = 1; k <= yIntervals; ++k) {
             const float y = top + sy * static_cast<float>(k);
-            picture.Line(left, y, right, y);
+            plotArea.Line(left, y, right, y);
         }
     }
 
-    picture.SetForeColor(state.TickColor);
-    picture.SetDrawStyle(DrawStyle::Solid);
+    plotArea.SetForeColor(state.TickColor);
+    plotArea.SetDrawStyle(DrawStyle::Solid);
     if (vertical) {
         for (int k = 1; k <= TicksPerInterval * xIntervals; ++k) {
             const float x = left + mx * static_cast<float>(k);
-            picture.Line(x, bottom, x, bottom + ty);
+            plotArea.Line(x, bottom, x, bottom + ty);
         }
     }
     if (horizontal) {
         for (int k = 1; k <= TicksPerInterval * yIntervals; ++k) {
             const float y = top + my * static_cast<float>(k);
-            picture.Line(left, y, left + tx, y);
+            plotArea.Line(left, y, left + tx, y);
         }
     }
 }

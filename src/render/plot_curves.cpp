@@ -20,14 +20,14 @@ struct DrawableBox {
     double bottom = 0.0;
     double top = 0.0;
 
-    explicit DrawableBox(const PlotSurface& picture) {
+    explicit DrawableBox(const PlotSurface& plotArea) {
         constexpr double Margin = 64.0;
-        const double x0 = static_cast<double>(picture.ScaleLeft());
-        const double y0 = static_cast<double>(picture.ScaleTop());
-        const double width = std::abs(static_cast<double>(picture.ScaleWidth()));
-        const double height = std::abs(static_cast<double>(picture.ScaleHeight()));
-        const double x1 = x0 + static_cast<double>(picture.ScaleWidth());
-        const double y1 = y0 + static_cast<double>(picture.ScaleHeight());
+        const double x0 = static_cast<double>(plotArea.ScaleLeft());
+        const double y0 = static_cast<double>(plotArea.ScaleTop());
+        const double width = std::abs(static_cast<double>(plotArea.ScaleWidth()));
+        const double height = std::abs(static_cast<double>(plotArea.ScaleHeight()));
+        const double x1 = x0 + static_cast<double>(plotArea.ScaleWidth());
+        const double y1 = y0 + static_cast<double>(plotArea.ScaleHeight());
         left = std::min(x0, x1) - Margin * width;
         right = std::max(x0, x1) + Margin * width;
         bottom = std::min(y0, y1) - Margin * height;
@@ -109,13 +109,14 @@ struct DrawableBox {
     }
 };
 
-void PlotPoints(PlotSurface& picture, std::span<const SamplePoint> points, const ViewFrame& frame) {
-    const DrawableBox box(picture);
+void PlotPoints(PlotSurface& plotArea, std::span<const SamplePoint> points,
+                const ViewFrame& frame) {
+    const DrawableBox box(plotArea);
     for (const SamplePoint& point : points) {
         const double x = frame.SurfaceX(point.x);
         const double y = frame.SurfaceY(point.y);
         if (box.Holds(x, y)) {
-            picture.PSet(static_cast<float>(x), static_cast<float>(y));
+            plotArea.PSet(static_cast<float>(x), static_cast<float>(y));
         }
     }
 }
@@ -123,15 +124,15 @@ void PlotPoints(PlotSurface& picture, std::span<const SamplePoint> points, const
 // One polyline from xMin over `segments` steps of dx, through the curve's values at
 // those steps. A point with no value lifts the pen: no segment goes into or out
 // of it. A segment reaching far outside the area is drawn up to the box's edge.
-void PlotCurve(PlotSurface& picture, std::span<const double> values, double xMin, double dx,
+void PlotCurve(PlotSurface& plotArea, std::span<const double> values, double xMin, double dx,
                int segments, const ViewFrame& frame) {
-    const DrawableBox box(picture);
+    const DrawableBox box(plotArea);
     double fromX = frame.SurfaceX(xMin);
     double fromY = frame.SurfaceY(values[0]);
     // The pen stands at (fromX, fromY) on the surface.
     bool penDown = box.Holds(fromX, fromY);
     if (penDown) {
-        picture.SetCurrentPoint(static_cast<float>(fromX), static_cast<float>(fromY));
+        plotArea.SetCurrentPoint(static_cast<float>(fromX), static_cast<float>(fromY));
     }
     for (int i = 1; i <= segments; ++i) {
         const double toX = frame.SurfaceX(xMin + dx * static_cast<double>(i));
@@ -144,9 +145,9 @@ void PlotCurve(PlotSurface& picture, std::span<const double> values, double xMin
             penDown = false;
         } else {
             if (!penDown || x1 != fromX || y1 != fromY) {
-                picture.SetCurrentPoint(static_cast<float>(x1), static_cast<float>(y1));
+                plotArea.SetCurrentPoint(static_cast<float>(x1), static_cast<float>(y1));
             }
-            picture.LineTo(static_cast<float>(x2), static_cast<float>(y2));
+            plotArea.LineTo(static_cast<float>(x2), static_cast<float>(y2));
             penDown = x2 == toX && y2 == toY;
         }
         fromX = toX;
@@ -161,8 +162,8 @@ void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, doub
     if (stepCount < 1) {
         return;
     }
-    PlotSurface& picture = context.picture;
-    picture.SetAutoRedraw(true);
+    PlotSurface& plotArea = context.plotArea;
+    plotArea.SetAutoRedraw(true);
     const double dx = (xMax - xMin) / static_cast<double>(stepCount);
 
     // Dots are drawn 4 pixels wide and lines 1: the width is set where it changes,
@@ -175,24 +176,24 @@ void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, doub
         const bool dots = one.style != SeriesStyle::Line;
         if (line) {
             if (width != Thin) {
-                picture.SetDrawWidth(Thin);
+                plotArea.SetDrawWidth(Thin);
                 width = Thin;
             }
-            picture.SetForeColor(one.colour);
-            PlotCurve(picture, one.values, xMin, dx, one.segments, context.frame);
+            plotArea.SetForeColor(one.colour);
+            PlotCurve(plotArea, one.values, xMin, dx, one.segments, context.frame);
         } else {
-            picture.SetForeColor(one.colour);
+            plotArea.SetForeColor(one.colour);
         }
         if (dots) {
             if (width != Dot) {
-                picture.SetDrawWidth(Dot);
+                plotArea.SetDrawWidth(Dot);
                 width = Dot;
             }
-            PlotPoints(picture, one.points, context.frame);
+            PlotPoints(plotArea, one.points, context.frame);
         }
     }
     if (width != Thin) {
-        picture.SetDrawWidth(Thin);
+        plotArea.SetDrawWidth(Thin);
     }
 }
 

@@ -125,15 +125,15 @@ std::vector<std::string> ViewLabels(const WindowText& form, double first, double
 
 // The x labels' texts, left to right, for the current scale.
 std::vector<std::string> XLabelTexts(const PlotContext& context, int intervals) {
-    const PlotSurface& picture = context.picture;
+    const PlotSurface& plotArea = context.plotArea;
     const ViewFrame& frame = context.frame;
     if (!frame.IsPlain()) {
         // Centred under its place, a label may take the space between two.
-        const double room = static_cast<double>(picture.Width()) / intervals;
+        const double room = static_cast<double>(plotArea.Width()) / intervals;
         return ViewLabels(context.form, frame.left, frame.right, intervals, room);
     }
-    const float step = picture.ScaleWidth() / static_cast<float>(intervals);
-    const float start = picture.ScaleLeft();
+    const float step = plotArea.ScaleWidth() / static_cast<float>(intervals);
+    const float start = plotArea.ScaleLeft();
     std::vector<std::string> texts;
     for (int i = 0; i <= intervals; ++i) {
         const float value = start + step * static_cast<float>(i);
@@ -144,20 +144,20 @@ std::vector<std::string> XLabelTexts(const PlotContext& context, int intervals) 
 
 // The y labels' texts, top to bottom, for the current scale.
 std::vector<std::string> YLabelTexts(const PlotContext& context, int intervals) {
-    const PlotSurface& picture = context.picture;
+    const PlotSurface& plotArea = context.plotArea;
     const ViewFrame& frame = context.frame;
     const WindowText& form = context.form;
     if (!frame.IsPlain()) {
         // Left of the plot area, with the y title's column beside them.
-        const double room = static_cast<double>(picture.Left()) -
+        const double room = static_cast<double>(plotArea.Left()) -
                             static_cast<double>(form.TextWidth(".")) -
                             2.0 * static_cast<double>(form.TextWidth("X"));
         return ViewLabels(form, frame.top, frame.bottom, intervals, room);
     }
-    const float step = picture.ScaleHeight() / static_cast<float>(intervals);
+    const float step = plotArea.ScaleHeight() / static_cast<float>(intervals);
     std::vector<std::string> texts;
     for (int j = 0; j <= intervals; ++j) {
-        const float value = picture.ScaleTop() + step * static_cast<float>(j);
+        const float value = plotArea.ScaleTop() + step * static_cast<float>(j);
         texts.push_back(form.Format(static_cast<double>(value), "0.00"));
     }
     return texts;
@@ -165,14 +165,14 @@ std::vector<std::string> YLabelTexts(const PlotContext& context, int intervals) 
 
 void DrawXLabels(PlotContext& context) {
     const PlotState& state = context.state;
-    const PlotSurface& picture = context.picture;
+    const PlotSurface& plotArea = context.plotArea;
     WindowText& form = context.form;
 
     const int intervals = state.XDivisions - 1;
-    const double positionStep = static_cast<double>(picture.Width()) / intervals;
-    const double left = static_cast<double>(picture.Left());
-    const double below = static_cast<double>(picture.Top()) +
-                         static_cast<double>(picture.Height()) +
+    const double positionStep = static_cast<double>(plotArea.Width()) / intervals;
+    const double left = static_cast<double>(plotArea.Left());
+    const double below = static_cast<double>(plotArea.Top()) +
+                         static_cast<double>(plotArea.Height()) +
                          static_cast<double>(form.TextHeight("0")) * 0.5;
 
     const std::vector<std::string> texts = XLabelTexts(context, intervals);
@@ -194,18 +194,18 @@ void DrawXLabels(PlotContext& context) {
 
 // Where a y label this wide starts: it ends one "." left of the plot area.
 double YLabelX(const PlotContext& context, double width) {
-    return static_cast<double>(context.picture.Left()) - width -
+    return static_cast<double>(context.plotArea.Left()) - width -
            static_cast<double>(context.form.TextWidth("."));
 }
 
 void DrawYLabels(PlotContext& context) {
     PlotState& state = context.state;
-    const PlotSurface& picture = context.picture;
+    const PlotSurface& plotArea = context.plotArea;
     WindowText& form = context.form;
 
     const int intervals = state.YDivisions - 1;
-    const double positionStep = static_cast<double>(picture.Height()) / intervals;
-    const double top = static_cast<double>(picture.Top());
+    const double positionStep = static_cast<double>(plotArea.Height()) / intervals;
+    const double top = static_cast<double>(plotArea.Top());
     const double halfLine = static_cast<double>(form.TextHeight("0")) * 0.5;
 
     const std::vector<std::string> texts = YLabelTexts(context, intervals);
@@ -237,7 +237,7 @@ void DrawTickLabels(PlotContext& context) {
 double YLabelsLeft(const PlotContext& context) {
     const int intervals = context.state.YDivisions - 1;
     if (intervals < 1) {
-        return static_cast<double>(context.picture.Left());
+        return static_cast<double>(context.plotArea.Left());
     }
     double widest = 0.0;
     for (const std::string& text : YLabelTexts(context, intervals)) {

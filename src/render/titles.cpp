@@ -53,13 +53,13 @@ double InsideAcross(double wanted, double width, double clientWidth) {
 
 void DrawTitles(PlotContext& context) {
     const PlotState& state = context.state;
-    const PlotSurface& picture = context.picture;
+    const PlotSurface& plotArea = context.plotArea;
     WindowText& form = context.form;
 
-    const double left = static_cast<double>(picture.Left());
-    const double top = static_cast<double>(picture.Top());
-    const double width = static_cast<double>(picture.Width());
-    const double height = static_cast<double>(picture.Height());
+    const double left = static_cast<double>(plotArea.Left());
+    const double top = static_cast<double>(plotArea.Top());
+    const double width = static_cast<double>(plotArea.Width());
+    const double height = static_cast<double>(plotArea.Height());
     const double clientWidth = static_cast<double>(form.ScaleWidth());
     const double clientHeight = static_cast<double>(form.ScaleHeight());
 

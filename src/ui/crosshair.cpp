@@ -2,11 +2,11 @@
 
 namespace kurvix {
 
-void DrawCrosshair(PlotSurface& picture, float x, float y) {
-    const float left = picture.ScaleLeft();
-    const float top = picture.ScaleTop();
-    picture.Line(x, top, x, top + picture.ScaleHeight());
-    picture.Line(left, y, left + picture.ScaleWidth(), y);
+void DrawCrosshair(PlotSurface& plotArea, float x, float y) {
+    const float left = plotArea.ScaleLeft();
+    const float top = plotArea.ScaleTop();
+    plotArea.Line(x, top, x, top + plotArea.ScaleHeight());
+    plotArea.Line(left, y, left + plotArea.ScaleWidth(), y);
 }
 
 }  // namespace kurvix

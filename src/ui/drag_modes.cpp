@@ -12,11 +12,11 @@ namespace kurvix {
 
 CrosshairMode::CrosshairMode(DragModeHost& host, float x, float y) : host_(host) {
     PlotState& state = host_.MutableState();
-    PlotSurface& picture = host_.Picture();
-    picture.SetAutoRedraw(false);
+    PlotSurface& plotArea = host_.Picture();
+    plotArea.SetAutoRedraw(false);
     state.CrossX = NoCross;
     state.CrossY = NoCross;
-    picture.SetForeColor(state.CrosshairColor);
+    plotArea.SetForeColor(state.CrosshairColor);
     host_.SetCaption(host_.Readout(x, y));
 }
 
@@ -31,12 +31,12 @@ bool CrosshairMode::Move(std::int16_t buttons, float x, float y) {
         return true;
     }
     PlotState& state = host_.MutableState();
-    PlotSurface& picture = host_.Picture();
-    picture.SetDrawMode(DrawMode::Xor);
+    PlotSurface& plotArea = host_.Picture();
+    plotArea.SetDrawMode(DrawMode::Xor);
     if (shown_ && state.CrossX != NoCross && state.CrossY != NoCross) {
-        DrawCrosshair(picture, state.CrossX, state.CrossY);
+        DrawCrosshair(plotArea, state.CrossX, state.CrossY);
     }
-    DrawCrosshair(picture, x, y);
+    DrawCrosshair(plotArea, x, y);
     state.CrossY = y;
     state.CrossX = x;
     shown_ = true;
@@ -46,16 +46,16 @@ bool CrosshairMode::Move(std::int16_t buttons, float x, float y) {
 
 void CrosshairMode::End(float /*x*/, float /*y*/) {
     PlotState& state = host_.MutableState();
-    PlotSurface& picture = host_.Picture();
-    picture.SetDrawMode(DrawMode::Xor);
+    PlotSurface& plotArea = host_.Picture();
+    plotArea.SetDrawMode(DrawMode::Xor);
     // Only a crosshair that is still on the screen is erased; drawing one that a
     // repaint already removed would leave it behind.
     if (shown_) {
-        DrawCrosshair(picture, state.CrossX, state.CrossY);
+        DrawCrosshair(plotArea, state.CrossX, state.CrossY);
     }
     shown_ = false;
-    picture.SetDrawMode(DrawMode::Copy);
-    picture.SetAutoRedraw(true);
+    plotArea.SetDrawMode(DrawMode::Copy);
+    plotArea.SetAutoRedraw(true);
     host_.SetCaption(IdleCaption);
 }
 
@@ -120,17 +120,17 @@ SnappedPixel SnapToPixel(float position, float start, double pixel) {
 
 // The box from (xa, ya) to (xb, yb) over a plot area of this many pixel columns and
 // rows; nothing under three pixels either way, which is no box and zooms nothing.
-std::optional<BoxOnScreen> BoxBetween(const PlotSurface& picture, Count columns, float rows,
+std::optional<BoxOnScreen> BoxBetween(const PlotSurface& plotArea, Count columns, float rows,
                                       float xa, float ya, float xb, float yb) {
     if (columns < 1 || !(rows >= 1.0f)) {
         return std::nullopt;
     }
-    const double pixelX = static_cast<double>(picture.ScaleWidth()) / columns;
-    const double pixelY = static_cast<double>(picture.ScaleHeight()) / static_cast<double>(rows);
-    const SnappedPixel left = SnapToPixel(xa, picture.ScaleLeft(), pixelX);
-    const SnappedPixel right = SnapToPixel(xb, picture.ScaleLeft(), pixelX);
-    const SnappedPixel top = SnapToPixel(ya, picture.ScaleTop(), pixelY);
-    const SnappedPixel bottom = SnapToPixel(yb, picture.ScaleTop(), pixelY);
+    const double pixelX = static_cast<double>(plotArea.ScaleWidth()) / columns;
+    const double pixelY = static_cast<double>(plotArea.ScaleHeight()) / static_cast<double>(rows);
+    const SnappedPixel left = SnapToPixel(xa, plotArea.ScaleLeft(), pixelX);
+    const SnappedPixel right = SnapToPixel(xb, plotArea.ScaleLeft(), pixelX);
+    const SnappedPixel top = SnapToPixel(ya, plotArea.ScaleTop(), pixelY);
+    const SnappedPixel bottom = SnapToPixel(yb, plotArea.ScaleTop(), pixelY);
     // The drag's own extent in pixels, not the pixels its outline would cover
     // (one more).
     if (!(std::abs(right.index - left.index) >= 3.0) ||
@@ -171,28 +171,28 @@ bool BoxMode::Move(std::int16_t buttons, float x, float y) {
 }
 
 void BoxMode::Draw(float x, float y) {
-    PlotSurface& picture = host_.Picture();
-    const auto box = BoxBetween(picture, host_.Columns(), host_.Rows(), x_, y_, x, y);
+    PlotSurface& plotArea = host_.Picture();
+    const auto box = BoxBetween(plotArea, host_.Columns(), host_.Rows(), x_, y_, x, y);
     if (!box) {
         return;
     }
     // The sides stop a pixel short of the top and bottom lines: by exclusive-or a
     // pixel drawn twice would vanish.
-    picture.Line(box->left, box->top, box->right, box->top);
-    picture.Line(box->left, box->bottom, box->right, box->bottom);
-    picture.Line(box->left, box->top + box->inward, box->left, box->bottom - box->inward);
-    picture.Line(box->right, box->top + box->inward, box->right, box->bottom - box->inward);
+    plotArea.Line(box->left, box->top, box->right, box->top);
+    plotArea.Line(box->left, box->bottom, box->right, box->bottom);
+    plotArea.Line(box->left, box->top + box->inward, box->left, box->bottom - box->inward);
+    plotArea.Line(box->right, box->top + box->inward, box->right, box->bottom - box->inward);
 }
 
 void BoxMode::Erase() {
-    PlotSurface& picture = host_.Picture();
-    picture.SetDrawMode(DrawMode::Xor);
+    PlotSurface& plotArea = host_.Picture();
+    plotArea.SetDrawMode(DrawMode::Xor);
     if (shown_) {
         Draw(farX_, farY_);
     }
     shown_ = false;
-    picture.SetDrawMode(DrawMode::Copy);
-    picture.SetAutoRedraw(true);
+    plotArea.SetDrawMode(DrawMode::Copy);
+    plotArea.SetAutoRedraw(true);
 }
 
 void BoxMode::Cancel() {

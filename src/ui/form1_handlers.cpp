@@ -7,9 +7,9 @@
 
 namespace kurvix {
 
-Form1Handlers::Form1Handlers(PlotState& state, PlotSurface& picture, WindowServices& form,
+Form1Handlers::Form1Handlers(PlotState& state, PlotSurface& plotArea, WindowServices& form,
                              RandomSource& random)
-    : context_{state, curves_, picture, form},
+    : context_{state, curves_, plotArea, form},
       form_(form),
       random_(random),
       views_([this] { return DefaultView(context_, scale_.stepCount); }) {}
@@ -66,8 +66,8 @@ void Form1Handlers::PlotCommand() {
 
 void Form1Handlers::Plot() {
     WindowServices& form = form_;
-    const Count stepCount = BeginPlot(context_.picture);
-    pixelRows_ = context_.picture.ScaleHeight();
+    const Count stepCount = BeginPlot(context_.plotArea);
+    pixelRows_ = context_.plotArea.ScaleHeight();
     form.SetMousePointer(MousePointer::Hourglass);
     plotted_ = true;
     scale_ = DrawPlot(context_, stepCount, GridIsOn(), views_.View());
@@ -83,7 +83,7 @@ void Form1Handlers::GridToggle() {
     } else {
         // The repaint shows the persistent image, which holds no grid.
         form.SetMenuCaption(MenuItem::GridOnOff, GridOnCaption);
-        context_.picture.Refresh();
+        context_.plotArea.Refresh();
     }
 }
 
@@ -133,12 +133,12 @@ void Form1Handlers::PicturePaint() {
     }
     // Mid-drag the pen is set up for the crosshair or the box: lay the grid with a
     // copying pen, then give the drag its pen back.
-    PlotSurface& picture = context_.picture;
-    const DrawMode mode = picture.GetDrawMode();
-    picture.SetDrawMode(DrawMode::Copy);
+    PlotSurface& plotArea = context_.plotArea;
+    const DrawMode mode = plotArea.GetDrawMode();
+    plotArea.SetDrawMode(DrawMode::Copy);
     DrawGrid(context_);
-    picture.SetDrawMode(mode);
-    picture.SetForeColor(context_.state.CrosshairColor);
+    plotArea.SetDrawMode(mode);
+    plotArea.SetForeColor(context_.state.CrosshairColor);
 }
 
 void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {

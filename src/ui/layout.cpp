@@ -35,14 +35,14 @@ Count StepCountFor(float pixelWidth) {
 }
 
 void LayoutForm(PlotContext& context) {
-    PlotSurface& picture = context.picture;
+    PlotSurface& plotArea = context.plotArea;
     WindowText& form = context.form;
 
-    picture.Cls();
+    plotArea.Cls();
     const PictureLayout layout = LayoutFor(form.ScaleWidth(), form.ScaleHeight(), form.Width());
-    picture.Move(layout.left, layout.top, layout.width, layout.height);
+    plotArea.Move(layout.left, layout.top, layout.width, layout.height);
     form.Cls();
-    picture.Cls();
+    plotArea.Cls();
     if (layout.fontSize > 0.0f) {
         form.SetFontSize(layout.fontSize);
     }

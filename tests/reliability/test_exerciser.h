@@ -13,7 +13,7 @@
 
 #include "platform/plotarea/picture_box.h"
 #include "platform/window/form1.h"
-#include "platform/window/form_canvas.h"
+#include "platform/window/surface_widget.h"
 
 namespace kurvix::reliability {
 
@@ -32,7 +32,7 @@ public:
         // Each layout of the client area ends a middle-button drag: the picture it
         // began on is gone. A resize to the same size, or of a window taken off the
         // screen, lays out nothing.
-        layouts_ = QObject::connect(&form.Canvas(), &FormCanvas::Resized,
+        layouts_ = QObject::connect(&form.Canvas(), &SurfaceWidget::Resized,
                                     [this] { viewDrag_ = Form1Handlers::ViewDrag::None; });
     }
 

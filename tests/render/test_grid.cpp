@@ -22,10 +22,10 @@ struct Segment {
 // to width 3 and exclusive-or, which the grid must leave alone.
 struct GridRig : PlotRig {
     GridRig() {
-        picture.Scale(0.0, 20.0, 4.0, -5.0);
-        picture.SetAutoRedraw(true);
-        picture.SetDrawWidth(3);
-        picture.SetDrawMode(DrawMode::Xor);
+        plotArea.Scale(0.0, 20.0, 4.0, -5.0);
+        plotArea.SetAutoRedraw(true);
+        plotArea.SetDrawWidth(3);
+        plotArea.SetDrawMode(DrawMode::Xor);
         ClearRecords();
     }
 };
@@ -59,15 +59,15 @@ private slots:
         GridRig rig;
         DrawGrid(rig.context);
 
-        const auto& calls = rig.picture.calls;
+        const auto& calls = rig.plotArea.calls;
         QCOMPARE(calls.front().kind, SurfaceCall::SetAutoRedraw);
         QCOMPARE(calls.front().a, 0.0);
-        QVERIFY(!rig.picture.AutoRedraw());
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::SetDrawWidth), 0);
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::SetDrawMode), 0);
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::SetCurrentPoint), 0);
+        QVERIFY(!rig.plotArea.AutoRedraw());
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::SetDrawWidth), 0);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::SetDrawMode), 0);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::SetCurrentPoint), 0);
 
-        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(lines.size(), std::size_t{4 + 5 + 20 + 25});
 
         std::vector<Segment> vertical, horizontal, bottom, left;
@@ -103,11 +103,11 @@ private slots:
     // downwards: the bottom ticks point out of the area.
     void beforeAnyPlot() {
         PlotRig rig;
-        rig.picture.Move(1200, 375, 4500, 3000);
+        rig.plotArea.Move(1200, 375, 4500, 3000);
         rig.ClearRecords();
         DrawGrid(rig.context);
 
-        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(lines.size(), std::size_t{54});
         // Vertical lines every 1125 twips over the full height.
         QCOMPARE(static_cast<float>(lines[0].a), 1125.0f);
@@ -123,7 +123,7 @@ private slots:
         // Left ticks 90 twips long, every 120 twips.
         QCOMPARE(static_cast<float>(lines[29].b), 120.0f);
         QCOMPARE(static_cast<float>(lines[29].c), 90.0f);
-        QVERIFY(!rig.picture.AutoRedraw());
+        QVERIFY(!rig.plotArea.AutoRedraw());
     }
 
     // Fewer than two positions leave that direction without lines and ticks.
@@ -154,7 +154,7 @@ private slots:
         DrawGrid(rig.context);
 
         int vertical = 0, horizontal = 0, bottom = 0, left = 0;
-        for (const SurfaceRecord& line : rig.picture.CallsOf(SurfaceCall::Line)) {
+        for (const SurfaceRecord& line : rig.plotArea.CallsOf(SurfaceCall::Line)) {
             const bool dotted = line.pen.drawStyle == DrawStyle::Dotted;
             const bool isVertical = line.a == line.c;
             if (dotted) {
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(horizontal, horizontalLines);
         QCOMPARE(bottom, bottomTicks);
         QCOMPARE(left, leftTicks);
-        QVERIFY(!rig.picture.AutoRedraw());
+        QVERIFY(!rig.plotArea.AutoRedraw());
     }
 
     // Grid lines fall under the tick labels: the same divisions of the same scale.
@@ -176,7 +176,7 @@ private slots:
         rig.state.XDivisions = 3;
         rig.state.YDivisions = 3;
         DrawGrid(rig.context);
-        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(static_cast<float>(lines[0].a), 2.0f);   // the middle x label, 2.00
         QCOMPARE(static_cast<float>(lines[2].b), 7.5f);   // the middle y label, 7.50
         QCOMPARE(static_cast<float>(lines[3].b), -5.0f);  // the bottom one, -5.00

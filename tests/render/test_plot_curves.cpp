@@ -74,20 +74,20 @@ private slots:
     // pen it was drawn with.
     void defaultsDrawingWithTheirPens() {
         PlotRig rig;
-        rig.picture.pen.drawStyle = DrawStyle::Dotted;  // must survive untouched
-        rig.picture.pen.drawMode = DrawMode::Xor;
+        rig.plotArea.pen.drawStyle = DrawStyle::Dotted;  // must survive untouched
+        rig.plotArea.pen.drawMode = DrawMode::Xor;
         const Count steps = 297;
         PlotCurves(rig.context, 0.0, 4.0, steps);
 
         std::vector<SurfaceRecord> drawn;
-        for (const SurfaceRecord& call : rig.picture.calls) {
+        for (const SurfaceRecord& call : rig.plotArea.calls) {
             if (call.kind == SurfaceCall::PSet || call.kind == SurfaceCall::LineTo ||
                 call.kind == SurfaceCall::SetCurrentPoint) {
                 drawn.push_back(call);
             }
         }
         QCOMPARE(static_cast<int>(drawn.size()), 20 + 15 + 2 + 297 + 296);
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::Line), 0);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::Line), 0);
         std::size_t n = 0;
         for (const auto& [set, count, colour] : {std::tuple{&rig.state.Samples1, 20, Red},
                                                  std::tuple{&rig.state.Samples2, 15, Green}}) {
@@ -122,19 +122,19 @@ private slots:
             }
         }
         // Curve 1 ends on XMax, curve 2 one step short of it.
-        const auto lines = Polylines(rig.picture.calls);
+        const auto lines = Polylines(rig.plotArea.calls);
         QCOMPARE(static_cast<float>(lines[0].back().c), 4.0f);
         QCOMPARE(static_cast<float>(lines[1].back().c), static_cast<float>(dx * 296));
 
         // The pen afterwards: persistent layer, width 1, the last curve's colour,
         // style and mode as they were.
-        QVERIFY(rig.picture.AutoRedraw());
-        QCOMPARE(rig.picture.DrawWidth(), std::int16_t{1});
-        QVERIFY(rig.picture.ForeColor() == Green);
-        QCOMPARE(rig.picture.GetDrawStyle(), DrawStyle::Dotted);
-        QCOMPARE(rig.picture.GetDrawMode(), DrawMode::Xor);
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::SetDrawStyle), 0);
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::SetDrawMode), 0);
+        QVERIFY(rig.plotArea.AutoRedraw());
+        QCOMPARE(rig.plotArea.DrawWidth(), std::int16_t{1});
+        QVERIFY(rig.plotArea.ForeColor() == Green);
+        QCOMPARE(rig.plotArea.GetDrawStyle(), DrawStyle::Dotted);
+        QCOMPARE(rig.plotArea.GetDrawMode(), DrawMode::Xor);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::SetDrawStyle), 0);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::SetDrawMode), 0);
     }
 
     void segmentsPerCurve_data() {
@@ -157,8 +157,8 @@ private slots:
         SetVisible(rig.state, visibleMask);
         PlotCurves(rig.context, 0.0, 4.0, static_cast<Count>(steps));
 
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::PSet), 35);
-        const auto lines = Polylines(rig.picture.calls);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::PSet), 35);
+        const auto lines = Polylines(rig.plotArea.calls);
         QList<int> found;
         for (const auto& line : lines) {
             found.push_back(static_cast<int>(line.size()) - 1);
@@ -175,7 +175,7 @@ private slots:
     void oneStepIsOneSegmentAcross() {
         PlotRig rig;
         PlotCurves(rig.context, 0.0, 4.0, 1);
-        const auto segments = rig.picture.CallsOf(SurfaceCall::LineTo);
+        const auto segments = rig.plotArea.CallsOf(SurfaceCall::LineTo);
         QCOMPARE(segments.size(), std::size_t{1});
         QCOMPARE(segments[0].a, 0.0);
         QCOMPARE(segments[0].b, 0.0);
@@ -193,7 +193,7 @@ private slots:
         QFETCH(int, steps);
         PlotRig rig;
         PlotCurves(rig.context, 0.0, 4.0, static_cast<Count>(steps));
-        QVERIFY(rig.picture.calls.empty());
+        QVERIFY(rig.plotArea.calls.empty());
     }
 
     // A point that has no value (NaN, or past the 64-bit range) breaks the
@@ -225,8 +225,8 @@ private slots:
         SetVisible(rig.state, visibleMask);
         PlotCurves(rig.context, xMin, xMax, 10);
 
-        QVERIFY(AllFinite(rig.picture.calls));
-        const auto lines = Polylines(rig.picture.calls);
+        QVERIFY(AllFinite(rig.plotArea.calls));
+        const auto lines = Polylines(rig.plotArea.calls);
         QList<int> found;
         QList<double> starts;
         for (const auto& line : lines) {
@@ -249,10 +249,10 @@ private slots:
     void farPointsAreDrawnToTheBoxsEdge() {
         PlotRig rig;
         SetVisible(rig.state, 0b001);
-        rig.picture.Scale(0.0, 20.0, 1e6, 0.0);
+        rig.plotArea.Scale(0.0, 20.0, 1e6, 0.0);
         rig.ClearRecords();
         PlotCurves(rig.context, 0.0, 1e6, 10);
-        const auto lines = Polylines(rig.picture.calls);
+        const auto lines = Polylines(rig.plotArea.calls);
         QCOMPARE(lines.size(), std::size_t{1});
         QCOMPARE(lines[0].size(), std::size_t{2});
         QCOMPARE(lines[0][0].a, 0.0);
@@ -286,7 +286,7 @@ private slots:
 
         int red = 0;
         int green = 0;
-        for (const SurfaceRecord& dot : rig.picture.CallsOf(SurfaceCall::PSet)) {
+        for (const SurfaceRecord& dot : rig.plotArea.CallsOf(SurfaceCall::PSet)) {
             (dot.pen.foreColor == Red ? red : green) += 1;
         }
         QCOMPARE(red, dots1);
@@ -297,10 +297,10 @@ private slots:
     void drawnTwiceIsTheSame() {
         PlotRig rig;
         PlotCurves(rig.context, 0.0, 4.0, 50);
-        const auto first = rig.picture.calls;
-        rig.picture.calls.clear();
+        const auto first = rig.plotArea.calls;
+        rig.plotArea.calls.clear();
         PlotCurves(rig.context, 0.0, 4.0, 50);
-        const auto& second = rig.picture.calls;
+        const auto& second = rig.plotArea.calls;
         QCOMPARE(second.size(), first.size());
         for (std::size_t i = 0; i < first.size(); ++i) {
             QCOMPARE(second[i].kind, first[i].kind);

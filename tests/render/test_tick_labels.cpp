@@ -15,8 +15,8 @@ namespace {
 // (top) .. -5 (bottom), with the window font at 10 pt.
 struct LabelRig : PlotRig {
     LabelRig() {
-        picture.Move(1000, 500, 4000, 3000);
-        picture.Scale(0.0, 20.0, 4.0, -5.0);
+        plotArea.Move(1000, 500, 4000, 3000);
+        plotArea.Scale(0.0, 20.0, 4.0, -5.0);
         form.SetFontSize(10.0f);
         ClearRecords();
     }
@@ -63,15 +63,15 @@ private slots:
         QCOMPARE(label.y, y);
         QCOMPARE(label.fontSize, 10.0f);
         // Only the window is printed on; the plot area is read, never drawn.
-        QCOMPARE(rig.picture.calls.size(), std::size_t{0});
+        QCOMPARE(rig.plotArea.calls.size(), std::size_t{0});
     }
 
     // After a real scaling of the defaults: 0.00 .. 4.00 along x, and y from the
     // top of the range down to its bottom in five equal steps.
     void defaultsAfterScaling() {
         PlotRig rig;
-        rig.picture.Move(1269, 511.5f, 6768, 3836.25f);
-        ScaleToCurves(rig.state, rig.curves, rig.picture, 0.0, 4.0, 297);
+        rig.plotArea.Move(1269, 511.5f, 6768, 3836.25f);
+        ScaleToCurves(rig.state, rig.curves, rig.plotArea, 0.0, 4.0, 297);
         rig.ClearRecords();
         DrawTickLabels(rig.context);
 
@@ -94,7 +94,7 @@ private slots:
     // float arithmetic (in double it would lie just above and read "-4.92").
     void valuesAreFloats() {
         LabelRig rig;
-        rig.picture.Scale(-5.0, 1.0, -4.9, 0.0);
+        rig.plotArea.Scale(-5.0, 1.0, -4.9, 0.0);
         DrawTickLabels(rig.context);
         QStringList texts;
         for (int i = 0; i < 5; ++i) {
@@ -122,7 +122,7 @@ private slots:
 
         LabelRig rig;
         rig.state.MaxYLabelWidth = before;
-        rig.picture.Scale(0.0, top, 4.0, bottom);
+        rig.plotArea.Scale(0.0, top, 4.0, bottom);
         DrawTickLabels(rig.context);
         QCOMPARE(rig.state.MaxYLabelWidth, after);
     }
@@ -132,7 +132,7 @@ private slots:
         LabelRig rig;
         DrawTickLabels(rig.context);
         QCOMPARE(rig.state.MaxYLabelWidth, 450.0f);
-        rig.picture.Scale(0.0, 1.0, 4.0, 0.0);
+        rig.plotArea.Scale(0.0, 1.0, 4.0, 0.0);
         DrawTickLabels(rig.context);
         QCOMPARE(rig.state.MaxYLabelWidth, 450.0f);
     }

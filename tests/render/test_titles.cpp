@@ -18,8 +18,8 @@ namespace {
 // the widest y label so far 400 twips.
 struct TitleRig : PlotRig {
     TitleRig() {
-        picture.Move(1000, 500, 4000, 3000);
-        picture.Scale(0.0, 1.0, 4.0, 0.0);
+        plotArea.Move(1000, 500, 4000, 3000);
+        plotArea.Scale(0.0, 1.0, 4.0, 0.0);
         form.outerWidth = 6000;
         form.outerHeight = 5000;
         form.clientWidth = 5900;
@@ -138,7 +138,7 @@ private slots:
         QFETCH(float, columnX);
         QFETCH(bool, room);
         TitleRig rig;
-        rig.picture.Move(left, 500, 4000, 3000);
+        rig.plotArea.Move(left, 500, 4000, 3000);
         rig.state.MaxYLabelWidth = labelWidth;
         DrawTitles(rig.context);
         QCOMPARE(rig.form.prints[0].x, columnX);
@@ -176,7 +176,7 @@ private slots:
         QFETCH(float, xTitleX);
         QFETCH(float, graphTitleX);
         TitleRig rig;
-        rig.picture.Move(left, 500, 4000, 3000);
+        rig.plotArea.Move(left, 500, 4000, 3000);
         rig.state.XTitle = title.toStdString();
         rig.state.GraphTitle = title.toStdString();
         DrawTitles(rig.context);
@@ -193,7 +193,7 @@ private slots:
         rig.form.outerHeight = 3690.0f;
         rig.form.clientWidth = 44880.0f;
         rig.form.clientHeight = 3000.0f;
-        rig.picture.Move(6732, 300, 35904, 2250);
+        rig.plotArea.Move(6732, 300, 35904, 2250);
         rig.form.SetFontSize(45000.0f / 800.0f);
         DrawTitles(rig.context);
         // A line is 1125 high: twelve of them do not fit in 3000.
@@ -234,10 +234,10 @@ private slots:
             rig.form.clientHeight = size.height;
             rig.form.outerWidth = size.width + 120.0f;
             rig.form.outerHeight = size.height + 690.0f;
-            rig.picture.Move(size.width * 0.15f, size.height * 0.1f, size.width * 0.8f,
-                             size.height * 0.75f);
+            rig.plotArea.Move(size.width * 0.15f, size.height * 0.1f, size.width * 0.8f,
+                              size.height * 0.75f);
             rig.form.SetFontSize(rig.form.outerWidth / 800.0f);
-            rig.picture.Scale(0.0, 21.3, 4.0, -0.41);
+            rig.plotArea.Scale(0.0, 21.3, 4.0, -0.41);
             rig.ClearRecords();
             DrawTickLabels(rig.context);
             DrawTitles(rig.context);
@@ -246,7 +246,7 @@ private slots:
                                       .arg(static_cast<double>(size.height));
             QCOMPARE(rig.form.prints.size(), std::size_t{11 + 12 + 2});
 
-            float labelsLeft = rig.picture.Left();
+            float labelsLeft = rig.plotArea.Left();
             for (std::size_t k = 5; k < 11; ++k) {
                 labelsLeft = std::min(labelsLeft, rig.form.prints[k].x);
             }

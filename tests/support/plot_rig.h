@@ -21,9 +21,9 @@ struct PlotRig {
     Journal journal;
     PlotState state;
     CurveTable curves;
-    RecordingSurface picture{&journal};
+    RecordingSurface plotArea{&journal};
     RecordingWindow form{&journal};
-    PlotContext context{state, curves, picture, form};
+    PlotContext context{state, curves, plotArea, form};
 
     // Without start-up the state keeps its zero values, as before the window's Load.
     explicit PlotRig(bool startUp = true) {
@@ -36,7 +36,7 @@ struct PlotRig {
     // Forgets every call so far; the fakes keep their state.
     void ClearRecords() {
         journal.entries.clear();
-        picture.calls.clear();
+        plotArea.calls.clear();
         form.prints.clear();
         form.captionHistory.clear();
         form.pointerHistory.clear();

@@ -204,7 +204,7 @@ private:
                 double d = 0.0) {
         calls.push_back(SurfaceRecord{kind, a, b, c, d, pen});
         if (journal_ != nullptr) {
-            journal_->Add(std::string("picture.") + name);
+            journal_->Add(std::string("plotArea.") + name);
         }
     }
 

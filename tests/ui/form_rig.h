@@ -24,10 +24,10 @@ private:
 // pixels) and the records are empty.
 struct FormRig : PlotRig {
     CountingRandom random;
-    Form1Handlers handlers{state, picture, form, random};
+    Form1Handlers handlers{state, plotArea, form, random};
 
     explicit FormRig(bool loadAndShow = true) : PlotRig(false) {
-        picture.SetEventSink(&handlers);
+        plotArea.SetEventSink(&handlers);
         if (loadAndShow) {
             handlers.FormLoad();
             handlers.FormResize();

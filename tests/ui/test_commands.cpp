@@ -38,33 +38,33 @@ private slots:
         rig.handlers.PlotCommand();
 
         const Journal& j = rig.journal;
-        QCOMPARE(Q(j.entries.front()), QString("picture.ScaleModePixels"));
+        QCOMPARE(Q(j.entries.front()), QString("plotArea.ScaleModePixels"));
         QCOMPARE(Q(j.entries.at(1)), QString("form.Pointer 11"));
-        QCOMPARE(Q(j.entries.at(2)), QString("picture.Scale"));
+        QCOMPARE(Q(j.entries.at(2)), QString("plotArea.Scale"));
         QCOMPARE(Q(j.entries.back()), QString("form.Pointer 1"));
         QCOMPARE(j.CountOf("form.Pointer"), 2);
 
-        const int firstDot = j.Find("picture.PSet");
-        const int lastSegment = j.FindLast("picture.LineTo");
+        const int firstDot = j.Find("plotArea.PSet");
+        const int lastSegment = j.FindLast("plotArea.LineTo");
         const int firstLabel = j.Find("form.Print 0.00");
         const int yTitle = j.Find("form.Print Y", firstLabel);
         const int graphTitle = j.Find("form.Print Graph's Rubrik");
         QVERIFY(2 < firstDot && firstDot < lastSegment);
         QVERIFY(lastSegment < firstLabel && firstLabel < yTitle && yTitle < graphTitle);
         QCOMPARE(j.FindLast("form.Print"), graphTitle);
-        QCOMPARE(j.Find("picture.Line", graphTitle) >= 0, gridOn);
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::Line), gridOn ? 54 : 0);
-        QCOMPARE(rig.picture.AutoRedraw(), !gridOn);
+        QCOMPARE(j.Find("plotArea.Line", graphTitle) >= 0, gridOn);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::Line), gridOn ? 54 : 0);
+        QCOMPARE(rig.plotArea.AutoRedraw(), !gridOn);
 
-        QCOMPARE(j.CountOf("picture.Cls"), 0);
+        QCOMPARE(j.CountOf("plotArea.Cls"), 0);
         QCOMPARE(j.CountOf("form.Cls"), 0);
 
         // 451 pixel columns: 451 segments of curve 1, 450 of curve 2. The scale
         // spans x from 0 to 4 and y from curve 1's dip near x = 0.74 to curve 2 at
         // the last inner step, x = 4 * 450 / 451, where it is largest; both are
         // values at one of the plot's own steps.
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::LineTo), 451 + 450);
-        const SurfaceRecord scale = rig.picture.CallsOf(SurfaceCall::Scale).at(0);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::LineTo), 451 + 450);
+        const SurfaceRecord scale = rig.plotArea.CallsOf(SurfaceCall::Scale).at(0);
         QCOMPARE(scale.a, 0.0);
         QCOMPARE(scale.b, Curve2(4.0 / 451.0 * 450));
         QCOMPARE(scale.c, 4.0);
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(rig.handlers.Curves().Evaluations(), before);
 
         for (const float width : {300.0f, 451.0f}) {
-            rig.picture.ForcePixelSize(width, 255.0f);
+            rig.plotArea.ForcePixelSize(width, 255.0f);
             rig.ClearRecords();
             rig.handlers.PlotCommand();
             QCOMPARE(rig.handlers.Curves().Evaluations() - before,
@@ -115,12 +115,12 @@ private slots:
             before = rig.handlers.Curves().Evaluations();
 
             FormRig fresh;
-            fresh.picture.ForcePixelSize(width, 255.0f);
+            fresh.plotArea.ForcePixelSize(width, 255.0f);
             fresh.handlers.PlotCommand();
-            QCOMPARE(rig.picture.calls.size(), fresh.picture.calls.size());
-            for (std::size_t i = 0; i < fresh.picture.calls.size(); ++i) {
-                const SurfaceRecord& got = rig.picture.calls[i];
-                const SurfaceRecord& want = fresh.picture.calls[i];
+            QCOMPARE(rig.plotArea.calls.size(), fresh.plotArea.calls.size());
+            for (std::size_t i = 0; i < fresh.plotArea.calls.size(); ++i) {
+                const SurfaceRecord& got = rig.plotArea.calls[i];
+                const SurfaceRecord& want = fresh.plotArea.calls[i];
                 QVERIFY2(got.kind == want.kind && got.a == want.a && got.b == want.b &&
                              got.c == want.c && got.d == want.d,
                          qPrintable(QStringLiteral("call %1 differs").arg(i)));
@@ -143,29 +143,29 @@ private slots:
         FormRig rig;
         TurnGridOn(rig, true);
         rig.ClearRecords();
-        rig.picture.ForcePixelSize(451.0f, pixelHeight);
+        rig.plotArea.ForcePixelSize(451.0f, pixelHeight);
         rig.handlers.PlotCommand();
 
         const Journal& j = rig.journal;
         QVERIFY(j.entries.size() > 3);
-        QCOMPARE(Q(j.entries.front()), QString("picture.ScaleModePixels"));
+        QCOMPARE(Q(j.entries.front()), QString("plotArea.ScaleModePixels"));
         QCOMPARE(Q(j.entries.at(1)), QString("form.Pointer 11"));
-        QCOMPARE(Q(j.entries.at(2)), QString("picture.Scale"));
+        QCOMPARE(Q(j.entries.at(2)), QString("plotArea.Scale"));
         QCOMPARE(Q(j.entries.back()), QString("form.Pointer 1"));
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::Scale), 1);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::Scale), 1);
         const YRange range = FindYRange(rig.state, rig.curves, 0.0, 4.0, 451);
-        const SurfaceRecord scale = rig.picture.CallsOf(SurfaceCall::Scale).at(0);
+        const SurfaceRecord scale = rig.plotArea.CallsOf(SurfaceCall::Scale).at(0);
         QCOMPARE(scale.b, range.top);
         QCOMPARE(scale.d, range.bottom);
         QVERIFY(std::isfinite(scale.b) && std::isfinite(scale.d) && scale.b > scale.d);
 
-        QCOMPARE(rig.picture.DrawingCount(), 0);
+        QCOMPARE(rig.plotArea.DrawingCount(), 0);
         QCOMPARE(rig.form.prints.size(), std::size_t{5 + 6 + 12 + 2});
         QCOMPARE(Q(rig.form.prints.front().text), QString("0.00"));
         QCOMPARE(Q(rig.form.prints[4].text), QString("4.00"));
         QCOMPARE(Q(rig.form.prints.back().text), QString("Graph's Rubrik"));
         QVERIFY(rig.state.MaxYLabelWidth > 0.0f);
-        QCOMPARE(j.CountOf("picture.Cls") + j.CountOf("form.Cls"), 0);
+        QCOMPARE(j.CountOf("plotArea.Cls") + j.CountOf("form.Cls"), 0);
     }
 
     // Without a pixel column there is no x step: no scale, so no labels and
@@ -185,13 +185,13 @@ private slots:
         FormRig rig;
         TurnGridOn(rig, true);
         rig.ClearRecords();
-        rig.picture.ForcePixelSize(pixelWidth, pixelHeight);
+        rig.plotArea.ForcePixelSize(pixelWidth, pixelHeight);
         rig.handlers.PlotCommand();
 
-        QCOMPARE(Q(rig.journal.entries.front()), QString("picture.ScaleModePixels"));
+        QCOMPARE(Q(rig.journal.entries.front()), QString("plotArea.ScaleModePixels"));
         QCOMPARE(rig.journal.CountOf("form.Pointer"), 2);
         QCOMPARE(Q(rig.journal.entries.back()), QString("form.Pointer 1"));
-        QCOMPARE(rig.picture.calls.size(), std::size_t{1});
+        QCOMPARE(rig.plotArea.calls.size(), std::size_t{1});
         QCOMPARE(rig.form.prints.size(), std::size_t{12 + 2});
         QCOMPARE(Q(rig.form.prints.front().text), QString("Y"));
         QCOMPARE(Q(rig.form.prints[12].text), QString("X Axel Titel"));
@@ -207,7 +207,7 @@ private slots:
         rig.handlers.FormResize();
         rig.ClearRecords();
         rig.handlers.PlotCommand();
-        QCOMPARE(rig.picture.calls.size(), std::size_t{1});
+        QCOMPARE(rig.plotArea.calls.size(), std::size_t{1});
         QCOMPARE(rig.form.prints.size(), std::size_t{12 + 2});
     }
 
@@ -225,10 +225,10 @@ private slots:
         QFETCH(float, pixelWidth);
         QFETCH(int, steps);
         FormRig rig;
-        rig.picture.ForcePixelSize(pixelWidth, 255.0f);
+        rig.plotArea.ForcePixelSize(pixelWidth, 255.0f);
         rig.handlers.PlotCommand();
         // Curve 1 takes one segment per step, curve 2 one fewer.
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::LineTo), steps + steps - 1);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::LineTo), steps + steps - 1);
     }
 
     // The pointer is the hourglass for the whole plot and the arrow after it,
@@ -252,19 +252,19 @@ private slots:
         rig.handlers.GridToggle();
         QCOMPARE(Q(rig.form.MenuCaption(MenuItem::GridOnOff)), QString("Grid Off"));
         QVERIFY(rig.handlers.GridIsOn());
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::Line), 54);
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::Refresh), 0);
-        QVERIFY(!rig.picture.AutoRedraw());
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::Line), 54);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::Refresh), 0);
+        QVERIFY(!rig.plotArea.AutoRedraw());
         QCOMPARE(rig.journal.Find("form.MenuCaption Grid Off"), 0);
 
         rig.ClearRecords();
         rig.handlers.GridToggle();
         QCOMPARE(Q(rig.form.MenuCaption(MenuItem::GridOnOff)), QString("Grid On"));
         QVERIFY(!rig.handlers.GridIsOn());
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::Refresh), 1);
-        QCOMPARE(rig.picture.DrawingCount(), 0);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::Refresh), 1);
+        QCOMPARE(rig.plotArea.DrawingCount(), 0);
         QCOMPARE(rig.journal.entries,
-                 (std::vector<std::string>{"form.MenuCaption Grid On", "picture.Refresh"}));
+                 (std::vector<std::string>{"form.MenuCaption Grid On", "plotArea.Refresh"}));
     }
 
     // The grid is on exactly when the caption reads "Grid Off".
@@ -285,7 +285,7 @@ private slots:
         rig.form.SetMenuCaption(MenuItem::GridOnOff, caption.toStdString());
         rig.ClearRecords();
         rig.handlers.PicturePaint();
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::Line), lines);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::Line), lines);
         QCOMPARE(rig.handlers.GridIsOn(), lines > 0);
     }
 
@@ -295,8 +295,8 @@ private slots:
         rig.handlers.GridToggle();
         rig.handlers.PlotCommand();
         rig.ClearRecords();
-        rig.picture.Refresh();
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::Line), 54);
+        rig.plotArea.Refresh();
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::Line), 54);
     }
 
     // "Grid On" before any plot draws in the default twips; "Plotta" then draws the
@@ -304,16 +304,16 @@ private slots:
     void gridBeforePlot() {
         FormRig rig;
         rig.handlers.GridToggle();
-        const auto before = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto before = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(before.size(), std::size_t{54});
         QCOMPARE(static_cast<float>(before.at(3).a), 6768.0f);  // the right edge in twips
 
         rig.ClearRecords();
         rig.handlers.PlotCommand();
-        const auto after = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto after = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(after.size(), std::size_t{54});
         QCOMPARE(static_cast<float>(after.at(3).a), 4.0f);  // XMax
-        QVERIFY(!rig.picture.AutoRedraw());
+        QVERIFY(!rig.plotArea.AutoRedraw());
     }
 };
 

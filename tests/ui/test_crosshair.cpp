@@ -43,8 +43,8 @@ struct CrosshairRig : FormRig {
 
     CrosshairRig() {
         handlers.PlotCommand();
-        top = picture.ScaleTop();
-        bottom = picture.ScaleTop() + picture.ScaleHeight();
+        top = plotArea.ScaleTop();
+        bottom = plotArea.ScaleTop() + plotArea.ScaleHeight();
         ClearRecords();
     }
 
@@ -78,15 +78,15 @@ private slots:
     void pressMoveMoveRelease() {
         CrosshairRig rig;
         rig.handlers.PictureMouseDown(Left, 0, 1.0f, 5.0f);
-        QVERIFY(!rig.picture.AutoRedraw());
-        QVERIFY(rig.picture.ForeColor() == Yellow);
+        QVERIFY(!rig.plotArea.AutoRedraw());
+        QVERIFY(rig.plotArea.ForeColor() == Yellow);
         QCOMPARE(rig.state.CrossX, NoCross);
         QCOMPARE(rig.state.CrossY, NoCross);
         QCOMPARE(Q(rig.form.Caption()), QString("X: 1  Y: 5"));
-        QCOMPARE(rig.picture.DrawingCount(), 0);
+        QCOMPARE(rig.plotArea.DrawingCount(), 0);
 
         rig.handlers.PictureMouseMove(Left, 0, 2.0f, 6.5f);
-        auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        auto lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(lines.size(), std::size_t{2});
         rig.CompareCrosshair(lines[0], lines[1], 2.0f, 6.5f);
         QCOMPARE(rig.state.CrossX, 2.0f);
@@ -94,26 +94,26 @@ private slots:
         QCOMPARE(Q(rig.form.Caption()), QString("X: 2  Y: 6.5"));
 
         rig.handlers.PictureMouseMove(Left, ShiftKey::Shift, 3.25f, -0.25f);
-        lines = rig.picture.CallsOf(SurfaceCall::Line);
+        lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(lines.size(), std::size_t{6});
         rig.CompareCrosshair(lines[2], lines[3], 2.0f, 6.5f);  // the old one erased
         rig.CompareCrosshair(lines[4], lines[5], 3.25f, -0.25f);
         QCOMPARE(Q(rig.form.Caption()), QString("X: 3.25  Y: -0.25"));
 
         rig.handlers.PictureMouseUp(Left, 0, 3.25f, -0.25f);
-        lines = rig.picture.CallsOf(SurfaceCall::Line);
+        lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(lines.size(), std::size_t{8});
         rig.CompareCrosshair(lines[6], lines[7], 3.25f, -0.25f);
         QVERIFY(XorBalanced(lines));
 
-        QCOMPARE(rig.picture.GetDrawMode(), DrawMode::Copy);
-        QVERIFY(rig.picture.AutoRedraw());
+        QCOMPARE(rig.plotArea.GetDrawMode(), DrawMode::Copy);
+        QVERIFY(rig.plotArea.AutoRedraw());
         QCOMPARE(Q(rig.form.Caption()), QString("Kurvix"));
         // The release switches to copy before the persistent layer.
         const Journal& j = rig.journal;
-        QVERIFY(j.FindLast("picture.Line") < j.FindLast("picture.DrawMode"));
-        QVERIFY(j.FindLast("picture.DrawMode") < j.FindLast("picture.AutoRedraw"));
-        QVERIFY(j.FindLast("picture.AutoRedraw") < j.FindLast("form.Caption"));
+        QVERIFY(j.FindLast("plotArea.Line") < j.FindLast("plotArea.DrawMode"));
+        QVERIFY(j.FindLast("plotArea.DrawMode") < j.FindLast("plotArea.AutoRedraw"));
+        QVERIFY(j.FindLast("plotArea.AutoRedraw") < j.FindLast("form.Caption"));
     }
 
     // Many moves still leave every line drawn twice.
@@ -125,7 +125,7 @@ private slots:
                                           10.0f - 0.1f * static_cast<float>(i % 7));
         }
         rig.handlers.PictureMouseUp(Left, 0, 0.0f, 0.0f);
-        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(lines.size(), std::size_t{2 * 50 + 2 * 49 + 2});
         QVERIFY(XorBalanced(lines));
     }
@@ -137,9 +137,9 @@ private slots:
         rig.handlers.PictureMouseDown(Left, 0, 1.5f, 2.25f);
         rig.handlers.PictureMouseUp(Left, 0, 1.5f, 2.25f);
         QCOMPARE(rig.form.captionHistory, (std::vector<std::string>{"X: 1.5  Y: 2.25", "Kurvix"}));
-        QCOMPARE(rig.picture.DrawingCount(), 0);
-        QCOMPARE(rig.picture.GetDrawMode(), DrawMode::Copy);
-        QVERIFY(rig.picture.AutoRedraw());
+        QCOMPARE(rig.plotArea.DrawingCount(), 0);
+        QCOMPARE(rig.plotArea.GetDrawMode(), DrawMode::Copy);
+        QVERIFY(rig.plotArea.AutoRedraw());
         QCOMPARE(rig.state.CrossX, NoCross);
         QCOMPARE(rig.state.CrossY, NoCross);
     }
@@ -241,7 +241,7 @@ private slots:
         rig.ClearRecords();
         rig.handlers.PictureMouseDown(Left, 0, 3.0f, 3.0f);
         // The old crosshair erased: two lines at (2, 2).
-        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(lines.size(), std::size_t{2});
         QCOMPARE(rig.state.CrossX, kurvix::NoCross);
         QVERIFY(Q(rig.form.Caption()).startsWith(QStringLiteral("X: 3")));
@@ -255,7 +255,7 @@ private slots:
         rig.handlers.PictureMouseUp(Right, 0, 2.0f, 2.0f);
         rig.handlers.PictureMouseMove(Left, 0, 3.0f, 3.0f);
         rig.handlers.PictureMouseUp(Left, 0, 3.0f, 3.0f);
-        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(lines.size(), std::size_t{2 + 4 + 2});
         QVERIFY(XorBalanced(lines));
     }
@@ -304,9 +304,9 @@ private slots:
         rig.handlers.FormResize();
         rig.ClearRecords();
         rig.handlers.PictureMouseUp(Left, 0, 2.0f, 2.0f);
-        QCOMPARE(rig.picture.DrawingCount(), 0);
-        QCOMPARE(rig.picture.GetDrawMode(), DrawMode::Copy);
-        QVERIFY(rig.picture.AutoRedraw());
+        QCOMPARE(rig.plotArea.DrawingCount(), 0);
+        QCOMPARE(rig.plotArea.GetDrawMode(), DrawMode::Copy);
+        QVERIFY(rig.plotArea.AutoRedraw());
         QCOMPARE(Q(rig.form.Caption()), QString("Kurvix"));
     }
 
@@ -320,19 +320,19 @@ private slots:
         rig.handlers.PictureMouseMove(Left, 0, 2.0f, 2.0f);
         rig.ClearRecords();
 
-        rig.picture.Refresh();
-        const auto grid = rig.picture.CallsOf(SurfaceCall::Line);
+        rig.plotArea.Refresh();
+        const auto grid = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(grid.size(), std::size_t{54});
         for (const SurfaceRecord& line : grid) {
             QCOMPARE(line.pen.drawMode, DrawMode::Copy);
         }
-        QCOMPARE(rig.picture.GetDrawMode(), DrawMode::Xor);
-        QVERIFY(rig.picture.ForeColor() == Yellow);
+        QCOMPARE(rig.plotArea.GetDrawMode(), DrawMode::Xor);
+        QVERIFY(rig.plotArea.ForeColor() == Yellow);
 
         rig.ClearRecords();
         rig.handlers.PictureMouseMove(Left, 0, 3.0f, 3.0f);
         rig.handlers.PictureMouseUp(Left, 0, 3.0f, 3.0f);
-        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(lines.size(), std::size_t{4});
         rig.CompareCrosshair(lines[0], lines[1], 3.0f, 3.0f);
         QVERIFY(XorBalanced(lines));
@@ -358,20 +358,20 @@ private slots:
         } else {
             rig.handlers.GridToggle();
         }
-        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QVERIFY(lines.size() >= 2);
         rig.CompareCrosshair(lines[0], lines[1], 2.0f, 2.0f);  // the erase comes first
         for (std::size_t i = 2; i < lines.size(); ++i) {
             QCOMPARE(lines[i].pen.drawMode, DrawMode::Copy);
         }
-        for (const SurfaceRecord& dot : rig.picture.CallsOf(SurfaceCall::PSet)) {
+        for (const SurfaceRecord& dot : rig.plotArea.CallsOf(SurfaceCall::PSet)) {
             QCOMPARE(dot.pen.drawMode, DrawMode::Copy);
         }
         QCOMPARE(Q(rig.form.Caption()), QString("Kurvix"));
 
         rig.ClearRecords();
         rig.handlers.PictureMouseUp(Left, 0, 2.0f, 2.0f);
-        QCOMPARE(rig.picture.DrawingCount(), 0);
+        QCOMPARE(rig.plotArea.DrawingCount(), 0);
     }
 
     // Before any plot the readout is in the default twips.
@@ -380,7 +380,7 @@ private slots:
         rig.handlers.PictureMouseDown(Left, 0, 1200.0f, 600.0f);
         rig.handlers.PictureMouseMove(Left, 0, 1215.0f, 615.0f);
         QCOMPARE(Q(rig.form.Caption()), QString("X: 1215  Y: 615"));
-        const auto lines = rig.picture.CallsOf(SurfaceCall::Line);
+        const auto lines = rig.plotArea.CallsOf(SurfaceCall::Line);
         QCOMPARE(lines.size(), std::size_t{2});
         QCOMPARE(static_cast<float>(lines[0].d), 3836.25f);  // the full height in twips
         QCOMPARE(static_cast<float>(lines[1].c), 6768.0f);

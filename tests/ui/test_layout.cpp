@@ -36,21 +36,21 @@ private slots:
         rig.ClearRecords();
         LayoutForm(rig.context);
 
-        const QStringList order{"picture.Cls", "picture.Move", "form.Cls", "picture.Cls",
+        const QStringList order{"plotArea.Cls", "plotArea.Move", "form.Cls", "plotArea.Cls",
                                 "form.FontSize"};
         QStringList journal;
         for (const auto& entry : rig.journal.entries) {
             journal.push_back(Q(entry));
         }
         QCOMPARE(journal, order);
-        const SurfaceRecord move = rig.picture.CallsOf(SurfaceCall::Move).at(0);
+        const SurfaceRecord move = rig.plotArea.CallsOf(SurfaceCall::Move).at(0);
         QCOMPARE(static_cast<float>(move.a), place[0]);
         QCOMPARE(static_cast<float>(move.b), place[1]);
         QCOMPARE(static_cast<float>(move.c), place[2]);
         QCOMPARE(static_cast<float>(move.d), place[3]);
-        QCOMPARE(rig.picture.Left(), place[0]);
-        QCOMPARE(rig.picture.Height(), place[3]);
-        QCOMPARE(rig.picture.DrawingCount(), 0);
+        QCOMPARE(rig.plotArea.Left(), place[0]);
+        QCOMPARE(rig.plotArea.Height(), place[3]);
+        QCOMPARE(rig.plotArea.DrawingCount(), 0);
         QVERIFY(rig.form.prints.empty());
     }
 
@@ -107,10 +107,10 @@ private slots:
         rig.ClearRecords();
         rig.handlers.FormResize();
 
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::Cls), 2);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::Cls), 2);
         QCOMPARE(rig.form.clsCount, 1);
-        QCOMPARE(rig.picture.DrawingCount(), 0);
-        QCOMPARE(rig.picture.Width(), 8000.0f);
+        QCOMPARE(rig.plotArea.DrawingCount(), 0);
+        QCOMPARE(rig.plotArea.Width(), 8000.0f);
         QVERIFY(rig.handlers.GridIsOn());
         QCOMPARE(Q(rig.form.MenuCaption(MenuItem::GridOnOff)), QString("Grid Off"));
     }
@@ -131,7 +131,7 @@ private slots:
         FormRig rig;
         rig.handlers.MenuClick(item);
 
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::Scale), effect == "plot" ? 1 : 0);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::Scale), effect == "plot" ? 1 : 0);
         QCOMPARE(rig.handlers.GridIsOn(), effect == "grid");
         QCOMPARE(rig.form.unloadCount, effect == "unload" ? 1 : 0);
         if (effect.isEmpty()) {

@@ -36,10 +36,10 @@ SeriesList TwoSeries(bool lineShown, bool pointsShown) {
 }
 
 // The plot area's calls after its Scale: the series' drawing alone.
-std::vector<SurfaceRecord> DrawnAfterScale(const RecordingSurface& picture, double scale[4]) {
+std::vector<SurfaceRecord> DrawnAfterScale(const RecordingSurface& plotArea, double scale[4]) {
     std::vector<SurfaceRecord> drawn;
     bool scaled = false;
-    for (const SurfaceRecord& call : picture.calls) {
+    for (const SurfaceRecord& call : plotArea.calls) {
         if (call.kind == SurfaceCall::Scale) {
             scale[0] = call.a;
             scale[1] = call.b;
@@ -112,7 +112,7 @@ void TestSeries::ExactlyTheSeriesCallsAreDrawn() {
     const auto sy = [&](double y) { return AsFloat((y - originY) / unitY); };
 
     double scale[4] = {};
-    const std::vector<SurfaceRecord> drawn = DrawnAfterScale(rig.picture, scale);
+    const std::vector<SurfaceRecord> drawn = DrawnAfterScale(rig.plotArea, scale);
     QCOMPARE(scale[0], (0.0 - originX) / unitX);
     QCOMPARE(scale[1], (top - originY) / unitY);
     QCOMPARE(scale[2], (4.0 - originX) / unitX);

@@ -71,10 +71,10 @@ private slots:
         QVERIFY(zoomed.handlers.AtHome());
 
         QCOMPARE(zoomed.journal.entries, plain.journal.entries);
-        QCOMPARE(zoomed.picture.calls.size(), plain.picture.calls.size());
-        for (std::size_t i = 0; i < plain.picture.calls.size(); ++i) {
-            const SurfaceRecord& a = zoomed.picture.calls[i];
-            const SurfaceRecord& b = plain.picture.calls[i];
+        QCOMPARE(zoomed.plotArea.calls.size(), plain.plotArea.calls.size());
+        for (std::size_t i = 0; i < plain.plotArea.calls.size(); ++i) {
+            const SurfaceRecord& a = zoomed.plotArea.calls[i];
+            const SurfaceRecord& b = plain.plotArea.calls[i];
             QCOMPARE(a.kind, b.kind);
             QCOMPARE(a.a, b.a);
             QCOMPARE(a.b, b.b);
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(std::abs(sx - (shift == ShiftKey::Shift ? 1.0 : expected)) < 1e-12);
         QVERIFY(std::abs(sy - (shift == ShiftKey::Ctrl ? 1.0 : expected)) < 1e-12);
         // A new drawing of the new range: curve 1 again over every column.
-        QCOMPARE(rig.picture.CountOf(SurfaceCall::LineTo), Columns + Columns - 1);
+        QCOMPARE(rig.plotArea.CountOf(SurfaceCall::LineTo), Columns + Columns - 1);
     }
 
     void backAndForwardGiveTheEarlierViewsExactly() {
@@ -172,7 +172,7 @@ private slots:
                  qPrintable(QString::number(widest)));
         // Out there the curves overflow and curve 3 has no value left of 0: no
         // point the surface cannot take is handed to it.
-        for (const SurfaceRecord& call : rig.picture.calls) {
+        for (const SurfaceRecord& call : rig.plotArea.calls) {
             if (call.kind == SurfaceCall::LineTo || call.kind == SurfaceCall::PSet) {
                 QVERIFY(std::isfinite(call.a) && std::isfinite(call.b));
             }
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(view.Height() > 1e6 && view.Width() < 1e-6);
         const std::vector<PrintRecord>& prints = rig.form.prints;
         QVERIFY(prints.size() >= 11 + 12);
-        const float left = rig.picture.Left();
+        const float left = rig.plotArea.Left();
         float labelsLeft = left;
         for (std::size_t i = 0; i < prints.size(); ++i) {
             const float width = rig.form.TextWidth(prints[i].text);
@@ -267,8 +267,8 @@ private slots:
         rig.handlers.ZoomAroundCentre(1e-9);
         const PlotView view = rig.handlers.CurrentView();
         QVERIFY(std::abs(view.Width() - 4e-9) < 1e-15);
-        const float left = rig.picture.ScaleLeft();
-        const float width = rig.picture.ScaleWidth();
+        const float left = rig.plotArea.ScaleLeft();
+        const float width = rig.plotArea.ScaleWidth();
         rig.handlers.PictureMouseDown(MouseButton::Left, 0, left, 0.0f);
         std::set<std::string> shown;
         for (int column = 200; column < 210; ++column) {
@@ -291,10 +291,10 @@ private slots:
         rig.handlers.ZoomAroundCentre(1e-9);
         const PlotView narrowest = rig.handlers.CurrentView();
         QVERIFY(std::abs(narrowest.Width() - 4e-9) < 1e-15);
-        const float left = rig.picture.ScaleLeft();
-        const float top = rig.picture.ScaleTop();
-        const float column = rig.picture.ScaleWidth() / Columns;
-        const float row = rig.picture.ScaleHeight() / 255.0f;
+        const float left = rig.plotArea.ScaleLeft();
+        const float top = rig.plotArea.ScaleTop();
+        const float column = rig.plotArea.ScaleWidth() / Columns;
+        const float row = rig.plotArea.ScaleHeight() / 255.0f;
         rig.ClearRecords();
         rig.handlers.PictureMouseDown(MouseButton::Middle, ShiftKey::Shift, left + 10 * column,
                                       top + 10 * row);
@@ -306,11 +306,11 @@ private slots:
         QVERIFY(rig.handlers.CurrentView() == narrowest);
         QCOMPARE(rig.journal.Find("ScaleModePixels"), -1);
         QCOMPARE(rig.journal.Find("Cls"), -1);
-        QVERIFY(rig.picture.AutoRedraw());
-        QVERIFY(rig.picture.GetDrawMode() == DrawMode::Copy);
+        QVERIFY(rig.plotArea.AutoRedraw());
+        QVERIFY(rig.plotArea.GetDrawMode() == DrawMode::Copy);
         // Drawn and erased: each of the box's four lines twice, by exclusive-or.
         int lines = 0;
-        for (const SurfaceRecord& call : rig.picture.calls) {
+        for (const SurfaceRecord& call : rig.plotArea.calls) {
             lines += call.kind == SurfaceCall::Line ? 1 : 0;
         }
         QCOMPARE(lines, 8);

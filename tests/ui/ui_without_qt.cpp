@@ -11,10 +11,10 @@ int main() {
     using namespace kurvix;
     PlotState state;
     DefaultRandomSource random;
-    testing::RecordingSurface picture;
+    testing::RecordingSurface plotArea;
     testing::RecordingWindow form;
-    Form1Handlers handlers(state, picture, form, random);
-    picture.SetEventSink(&handlers);
+    Form1Handlers handlers(state, plotArea, form, random);
+    plotArea.SetEventSink(&handlers);
 
     handlers.FormLoad();
     handlers.FormResize();
@@ -24,7 +24,7 @@ int main() {
     handlers.PictureMouseMove(MouseButton::Left, 0, 2.0f, 2.0f);
     handlers.PictureMouseUp(MouseButton::Left, 0, 2.0f, 2.0f);
 
-    const bool ok = picture.CountOf(testing::SurfaceCall::LineTo) == 451 + 450 &&
+    const bool ok = plotArea.CountOf(testing::SurfaceCall::LineTo) == 451 + 450 &&
                     form.prints.size() == 25 && form.Caption() == "Kurvix" && handlers.GridIsOn();
     std::puts(ok ? "1 passed, 0 failed" : "0 passed, 1 failed");
     return ok ? 0 : 1;

@@ -128,7 +128,7 @@ public:
 
     kurvix::Form1& Form() { return *form_; }
     kurvix::PictureBox& Picture() { return form_->Picture1(); }
-    kurvix::FormCanvas& Canvas() { return form_->Canvas(); }
+    kurvix::SurfaceWidget& Canvas() { return form_->Canvas(); }
 
     bool Show() {
         form_->show();

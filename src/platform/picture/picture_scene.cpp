@@ -15,7 +15,7 @@
 #include "platform/picture/window_look.h"
 #include "platform/plotarea/plot_area_surface.h"
 #include "platform/raster/coordinate_map.h"
-#include "platform/text/text_canvas.h"
+#include "platform/text/text_layer.h"
 #include "platform/text/text_units.h"
 
 namespace kurvix {
@@ -46,10 +46,10 @@ private:
 };
 
 // The window's text surface with the picture's window sizes.
-class ImageWindowText final : public CanvasText {
+class ImageTextCursor final : public TextCursor {
 public:
-    ImageWindowText(TextCanvas& canvas, const WindowSizes& sizes)
-        : CanvasText(canvas), sizes_(sizes) {}
+    ImageTextCursor(TextLayer& canvas, const WindowSizes& sizes)
+        : TextCursor(canvas), sizes_(sizes) {}
 
     float Width() const override { return sizes_.width; }
     float Height() const override { return sizes_.height; }
@@ -132,11 +132,11 @@ QImage PictureImage(const Picture& picture, QString& reason) {
     image.setDevicePixelRatio(window.pixelRatio);
 
     QImage measuring = MeasuringImage(window.dpiX, window.dpiY);
-    TextCanvas text(measuring, QGuiApplication::font());
+    TextLayer text(measuring, QGuiApplication::font());
     text.SetBackground(SurfaceColour());
     text.SetTextColour(TextColour());
     text.SetTextFont(WindowFont());
-    ImageWindowText form(text, SizesOf(window));
+    ImageTextCursor form(text, SizesOf(window));
     ImagePlotArea area(window);
     DrawScene(picture.scene, area, form);
 

@@ -51,7 +51,7 @@ QList<QKeySequence> QuitKeys() {
 
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent),
-      canvas_(new FormCanvas(this)),
+      canvas_(new SurfaceWidget(this)),
       picture_(new PictureBox(canvas_)),
       text_(*this, *canvas_),
       handlers_(state_, *picture_, *this, random_) {
@@ -76,7 +76,7 @@ Form1::Form1(QWidget* parent)
 
     // Every resize of the client area lays the window out again, the first one
     // included, which comes when the window is shown.
-    connect(canvas_, &FormCanvas::Resized, this, [this] {
+    connect(canvas_, &SurfaceWidget::Resized, this, [this] {
         if (loaded_) {
             const PictureBox::UpdateBatch batch(*picture_);
             // Qt may deliver the resize of a move to another screen just before
@@ -320,27 +320,27 @@ void Form1::SizeClientArea(int width, int height) {
     resize(width, height + MenuBarHeight(*menuBar(), width));
 }
 
-float FormText::Width() const {
+float WindowTextCursor::Width() const {
     return form_.Width();
 }
 
-float FormText::Height() const {
+float WindowTextCursor::Height() const {
     return form_.Height();
 }
 
-float FormText::ScaleWidth() const {
+float WindowTextCursor::ScaleWidth() const {
     return form_.ScaleWidth();
 }
 
-float FormText::ScaleHeight() const {
+float WindowTextCursor::ScaleHeight() const {
     return form_.ScaleHeight();
 }
 
-void FormText::Changed(const QRect& pixels) {
+void WindowTextCursor::Changed(const QRect& pixels) {
     canvas_.update(pixels);
 }
 
-void FormText::Cleared() {
+void WindowTextCursor::Cleared() {
     canvas_.EraseRemovedLater();
 }
 

@@ -43,7 +43,7 @@ struct ViewFrame {
 struct PlotContext {
     PlotState& state;
     CurveTable& curves;
-    PlotSurface& picture;
+    PlotSurface& plotArea;
     WindowText& form;
     ViewFrame frame{};
     // A list of the user's series to draw instead of the built-in content.

@@ -11,7 +11,7 @@
 #include "render/plot_context.h"
 #include "render/plot_surface.h"
 #include "ui/drag_modes.h"
-#include "ui/picture.h"
+#include "ui/scene.h"
 #include "ui/view_navigator.h"
 #include "ui/window_services.h"
 
@@ -23,7 +23,7 @@ namespace kurvix {
 // view navigator.
 class Form1Handlers final : public WindowEvents, public PlotAreaEvents, private DragModeHost {
 public:
-    Form1Handlers(PlotState& state, PlotSurface& picture, WindowServices& form,
+    Form1Handlers(PlotState& state, PlotSurface& plotArea, WindowServices& form,
                   RandomSource& random);
 
     // WindowEvents
@@ -88,7 +88,7 @@ public:
 private:
     // DragModeHost, which only the drags see.
     DragModeHost& Host() { return *this; }
-    PlotSurface& Picture() override { return context_.picture; }
+    PlotSurface& Picture() override { return context_.plotArea; }
     PlotState& MutableState() override { return context_.state; }
     void SetCaption(const std::string& caption) override { form_.SetCaption(caption); }
     std::string Readout(float x, float y) override;

@@ -8,7 +8,7 @@
 
 #include "model/plot_state.h"
 #include "platform/picture/painter_text.h"
-#include "ui/picture.h"
+#include "ui/scene.h"
 
 class QPainter;
 

@@ -11,9 +11,9 @@
 #include "model/plot_state.h"
 #include "model/random_source.h"
 #include "platform/plotarea/picture_box.h"
-#include "platform/text/text_canvas.h"
-#include "platform/window/form_canvas.h"
+#include "platform/text/text_layer.h"
 #include "platform/window/picture_host.h"
+#include "platform/window/surface_widget.h"
 #include "ui/form1_handlers.h"
 #include "ui/window_services.h"
 
@@ -24,10 +24,10 @@ class Form1;
 
 // The window's text surface as the drawing routines see it: printed on the
 // window's canvas, with the window's sizes.
-class FormText final : public CanvasText {
+class WindowTextCursor final : public TextCursor {
 public:
-    FormText(Form1& form, FormCanvas& canvas)
-        : CanvasText(canvas.Text()), form_(form), canvas_(canvas) {}
+    WindowTextCursor(Form1& form, SurfaceWidget& canvas)
+        : TextCursor(canvas.Text()), form_(form), canvas_(canvas) {}
 
     float Width() const override;
     float Height() const override;
@@ -40,7 +40,7 @@ protected:
 
 private:
     Form1& form_;
-    FormCanvas& canvas_;
+    SurfaceWidget& canvas_;
 };
 
 // The program's one window: the menu bar, the teal window surface and the white
@@ -88,7 +88,7 @@ public:
     WindowGeometry Geometry() const;
 
     // For tests.
-    FormCanvas& Canvas() { return *canvas_; }
+    SurfaceWidget& Canvas() { return *canvas_; }
     PictureBox& Picture1() { return *picture_; }
     QAction& MenuAction(MenuItem item);
     Form1Handlers& Handlers() { return handlers_; }
@@ -131,9 +131,9 @@ private:
     DefaultRandomSource random_;
     // Both owned by Qt's parent chain: the canvas is the central widget and the
     // plot area its child.
-    FormCanvas* canvas_;
+    SurfaceWidget* canvas_;
     PictureBox* picture_;
-    FormText text_;
+    WindowTextCursor text_;
     Form1Handlers handlers_;
     // Copy, save and print, on their keys and the client area's context menu.
     std::unique_ptr<WindowCommands> commands_;

@@ -1,4 +1,4 @@
-#include "platform/text/text_canvas.h"
+#include "platform/text/text_layer.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -25,45 +25,45 @@ constexpr float LargestFontPoints = 1000.0f;
 
 }  // namespace
 
-TextCanvas::TextCanvas(QPaintDevice& device, const QFont& baseFont)
+TextLayer::TextLayer(QPaintDevice& device, const QFont& baseFont)
     : device_(device),
       baseFont_(baseFont),
       background_(Qt::white),
       textColour_(Qt::black),
       measurer_(baseFont, &device, device.logicalDpiY()) {}
 
-void TextCanvas::SetTextFont(const QFont& font) {
+void TextLayer::SetTextFont(const QFont& font) {
     textFont_ = font;
     ResolveTextFont();
 }
 
-void TextCanvas::SetBaseFont(const QFont& baseFont) {
+void TextLayer::SetBaseFont(const QFont& baseFont) {
     baseFont_ = baseFont;
     measurer_.Forget();
     ResolveTextFont();
 }
 
-void TextCanvas::ResolveTextFont() {
+void TextLayer::ResolveTextFont() {
     measurer_.Select(textFont_.resolve(baseFont_), &device_, device_.logicalDpiY());
 }
 
-double TextCanvas::TwipsPerPixelX() const {
+double TextLayer::TwipsPerPixelX() const {
     return CoordinateMap::TwipsPerPixel(device_.logicalDpiX());
 }
 
-double TextCanvas::TwipsPerPixelY() const {
+double TextLayer::TwipsPerPixelY() const {
     return CoordinateMap::TwipsPerPixel(device_.logicalDpiY());
 }
 
-double TextCanvas::TextWidth(const QString& text) const {
+double TextLayer::TextWidth(const QString& text) const {
     return measurer_.Measure(text).advance * TwipsPerPixelX();
 }
 
-double TextCanvas::TextHeight() const {
+double TextLayer::TextHeight() const {
     return measurer_.Metrics().height() * TwipsPerPixelY();
 }
 
-QRect TextCanvas::PrintText(QPointF topLeftTwips, const QString& text, QRect& dropped) {
+QRect TextLayer::PrintText(QPointF topLeftTwips, const QString& text, QRect& dropped) {
     dropped = QRect();
     if (text.isEmpty()) {
         return {};
@@ -82,7 +82,7 @@ QRect TextCanvas::PrintText(QPointF topLeftTwips, const QString& text, QRect& dr
     return unchanged ? QRect() : bounds;
 }
 
-QRect TextCanvas::PixelBounds(const PrintedText& entry) const {
+QRect TextLayer::PixelBounds(const PrintedText& entry) const {
     const QFontMetricsF& metrics = measurer_.Metrics();
     const TextMeasurer::Measured& measured = measurer_.Measure(entry.text);
     const QPointF topLeft(entry.topLeftTwips.x() / TwipsPerPixelX(),
@@ -93,7 +93,7 @@ QRect TextCanvas::PixelBounds(const PrintedText& entry) const {
                                                         OverhangPixels, OverhangPixels);
 }
 
-void TextCanvas::Paint(QPainter& painter, const QRect& dirty, double devicePixelRatio) {
+void TextLayer::Paint(QPainter& painter, const QRect& dirty, double devicePixelRatio) {
     painter.fillRect(dirty, background_);
     std::vector<PrintedText>& entries = texts_.Entries();
     const TextImageCache::Key key{background_, devicePixelRatio, device_.logicalDpiX(),
@@ -120,24 +120,24 @@ void TextCanvas::Paint(QPainter& painter, const QRect& dirty, double devicePixel
     }
 }
 
-float CanvasText::FontSize() const {
-    return static_cast<float>(canvas_.TextFont().pointSizeF());
+float TextCursor::FontSize() const {
+    return static_cast<float>(layer_.TextFont().pointSizeF());
 }
 
-void CanvasText::SetFontSize(float points) {
+void TextCursor::SetFontSize(float points) {
     if (!std::isfinite(points) || points <= 0.0f) {
         return;
     }
-    QFont font = canvas_.TextFont();
+    QFont font = layer_.TextFont();
     font.setPointSizeF(static_cast<double>(std::min(points, LargestFontPoints)));
-    canvas_.SetTextFont(font);
+    layer_.SetTextFont(font);
 }
 
-void CanvasText::Print(std::string_view text) {
+void TextCursor::Print(std::string_view text) {
     QRect dropped;
     const QRect bounds =
-        canvas_.PrintText(QPointF(static_cast<double>(currentX_), static_cast<double>(currentY_)),
-                          FromUtf8(text), dropped);
+        layer_.PrintText(QPointF(static_cast<double>(currentX_), static_cast<double>(currentY_)),
+                         FromUtf8(text), dropped);
     if (!dropped.isNull()) {
         Changed(dropped);
     }
@@ -149,22 +149,22 @@ void CanvasText::Print(std::string_view text) {
     currentY_ += TextHeight(text);
 }
 
-float CanvasText::TextWidth(std::string_view text) const {
-    return static_cast<float>(canvas_.TextWidth(FromUtf8(text)));
+float TextCursor::TextWidth(std::string_view text) const {
+    return static_cast<float>(layer_.TextWidth(FromUtf8(text)));
 }
 
-float CanvasText::TextHeight(std::string_view /*text*/) const {
-    return static_cast<float>(canvas_.TextHeight());
+float TextCursor::TextHeight(std::string_view /*text*/) const {
+    return static_cast<float>(layer_.TextHeight());
 }
 
-void CanvasText::Cls() {
-    canvas_.Clear();
+void TextCursor::Cls() {
+    layer_.Clear();
     Cleared();
     currentX_ = 0.0f;
     currentY_ = 0.0f;
 }
 
-std::string CanvasText::Format(double value, std::string_view pattern) const {
+std::string TextCursor::Format(double value, std::string_view pattern) const {
     return FormatNumber(value, pattern, QLocale());
 }
 

@@ -24,7 +24,7 @@ struct PlotAreaScale {
 };
 
 // The first half of "Plotta": pixel coordinates, and the step count they give.
-Count BeginPlot(PlotSurface& picture);
+Count BeginPlot(PlotSurface& plotArea);
 // The rest of "Plotta" after the busy pointer is up: scaling, curves and samples,
 // tick labels, titles and, when it is on, the grid. Returns the coordinates it
 // left the plot area with. With a view, that view is drawn instead of the default
@@ -37,7 +37,7 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
 // for a list of the user's series from its visible series over that x range.
 PlotView DefaultView(PlotContext& context, Count stepCount);
 // Gives the plot area the view's coordinates, relative to the frame's origin.
-void ScaleToView(PlotSurface& picture, const PlotView& view, const ViewFrame& frame);
+void ScaleToView(PlotSurface& plotArea, const PlotView& view, const ViewFrame& frame);
 
 // Everything a picture of the window is made from: the plot state, whether
 // "Plotta" has drawn since the last layout, whether the grid is on, and the plot
@@ -56,6 +56,6 @@ struct PictureScene {
 // Draws the scene on a fresh pair of surfaces, as the window shows it: the layout
 // for the window's sizes, then the plot ("Plotta", with the grid as it is), or
 // without one the grid alone. The scene's state is copied, not changed.
-void DrawScene(const PictureScene& scene, PlotSurface& picture, WindowText& form);
+void DrawScene(const PictureScene& scene, PlotSurface& plotArea, WindowText& form);
 
 }  // namespace kurvix

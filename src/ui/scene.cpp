@@ -1,4 +1,4 @@
-#include "ui/picture.h"
+#include "ui/scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@
 
 namespace kurvix {
 
-Count BeginPlot(PlotSurface& picture) {
-    picture.SetScaleModePixels();
-    return StepCountFor(picture.ScaleWidth());
+Count BeginPlot(PlotSurface& plotArea) {
+    plotArea.SetScaleModePixels();
+    return StepCountFor(plotArea.ScaleWidth());
 }
 
 PlotView DefaultView(PlotContext& context, Count stepCount) {
@@ -41,20 +41,20 @@ PlotView DefaultView(PlotContext& context, Count stepCount) {
     return PlotView{state.XMin, state.XMax, bottom, top};
 }
 
-void ScaleToView(PlotSurface& picture, const PlotView& view, const ViewFrame& frame) {
-    picture.Scale(frame.SurfaceX(view.x0), frame.SurfaceY(view.y1), frame.SurfaceX(view.x1),
-                  frame.SurfaceY(view.y0));
+void ScaleToView(PlotSurface& plotArea, const PlotView& view, const ViewFrame& frame) {
+    plotArea.Scale(frame.SurfaceX(view.x0), frame.SurfaceY(view.y1), frame.SurfaceX(view.x1),
+                   frame.SurfaceY(view.y0));
 }
 
 PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
                        const std::optional<PlotView>& view) {
     PlotState& state = context.state;
-    PlotSurface& picture = context.picture;
+    PlotSurface& plotArea = context.plotArea;
     // Without a pixel row there is nothing to draw into, but the columns still
     // give the scale its x steps and the labels their values. Without a column
     // there are no x steps, hence no scale to label; the titles need none.
     const bool scaled = stepCount >= 1;
-    const bool drawable = scaled && picture.ScaleHeight() >= 1.0f;
+    const bool drawable = scaled && plotArea.ScaleHeight() >= 1.0f;
     // A view of the user's has its own range, measured from its centre; so has a
     // list of the user's series, whose default view is no view the Parts know.
     std::optional<PlotView> shown = view;
@@ -66,9 +66,9 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
     const double xMin = zoomed ? shown->x0 : state.XMin;
     const double xMax = zoomed ? shown->x1 : state.XMax;
     if (zoomed) {
-        ScaleToView(picture, *shown, context.frame);
+        ScaleToView(plotArea, *shown, context.frame);
     } else if (scaled) {
-        ScaleToCurves(state, context.curves, picture, xMin, xMax, stepCount);
+        ScaleToCurves(state, context.curves, plotArea, xMin, xMax, stepCount);
     }
     if (drawable && context.series == nullptr) {
         PlotCurves(context, xMin, xMax, stepCount);
@@ -92,17 +92,17 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
                   : PlotAreaScale{PlotAreaScale::Kind::Pixels, 0, {}};
 }
 
-void DrawScene(const PictureScene& scene, PlotSurface& picture, WindowText& form) {
+void DrawScene(const PictureScene& scene, PlotSurface& plotArea, WindowText& form) {
     PlotState state = scene.state;
     // The picture's own table: each curve evaluated once for the scale and the plot.
     CurveTable curves;
-    PlotContext context{state, curves, picture, form};
+    PlotContext context{state, curves, plotArea, form};
     if (!scene.series.empty()) {
         context.series = &scene.series;
     }
     LayoutForm(context);
     if (scene.plotted) {
-        const Count stepCount = BeginPlot(picture);
+        const Count stepCount = BeginPlot(plotArea);
         DrawPlot(context, stepCount, scene.gridOn, scene.view);
         return;
     }
@@ -111,16 +111,16 @@ void DrawScene(const PictureScene& scene, PlotSurface& picture, WindowText& form
         case PlotAreaScale::Kind::Start:
             break;
         case PlotAreaScale::Kind::Pixels:
-            picture.SetScaleModePixels();
+            plotArea.SetScaleModePixels();
             break;
         case PlotAreaScale::Kind::Curves:
-            picture.SetScaleModePixels();
-            ScaleToCurves(state, curves, picture, state.XMin, state.XMax, scene.scale.stepCount);
+            plotArea.SetScaleModePixels();
+            ScaleToCurves(state, curves, plotArea, state.XMin, state.XMax, scene.scale.stepCount);
             break;
         case PlotAreaScale::Kind::View:
-            picture.SetScaleModePixels();
+            plotArea.SetScaleModePixels();
             context.frame = FrameOf(scene.scale.view);
-            ScaleToView(picture, scene.scale.view, context.frame);
+            ScaleToView(plotArea, scene.scale.view, context.frame);
             break;
     }
     if (scene.gridOn) {

@@ -8,20 +8,20 @@
 
 #include <cstddef>
 
-#include "platform/text/text_canvas.h"
+#include "platform/text/text_layer.h"
 
 namespace kurvix {
 
 // The main window's surface as a widget: its background and the text printed on
 // it, which stays until Clear(), across any number of repaints. The text itself
-// lives in a TextCanvas, which a copy of the picture paints the same way.
-class FormCanvas final : public QWidget {
+// lives in a TextLayer, which a copy of the picture paints the same way.
+class SurfaceWidget final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr std::size_t MaxEntries = TextCanvas::MaxEntries;
+    static constexpr std::size_t MaxEntries = TextLayer::MaxEntries;
 
-    explicit FormCanvas(QWidget* parent = nullptr);
+    explicit SurfaceWidget(QWidget* parent = nullptr);
 
     void SetBackground(const QColor& colour);
     QColor Background() const { return text_.Background(); }
@@ -50,7 +50,7 @@ public:
     void EraseRemovedLater();
 
     std::size_t EntryCount() const { return text_.EntryCount(); }
-    TextCanvas& Text() { return text_; }
+    TextLayer& Text() { return text_; }
 
 signals:
     void Resized();
@@ -61,7 +61,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    TextCanvas text_;
+    TextLayer text_;
     bool erasePending_ = false;
 };
 

@@ -29,13 +29,13 @@ namespace kurvix {
 // Printed text is kept as the list of texts themselves (PrintedTexts), not as an
 // image the size of the window, and painted afresh each time, mostly by copying
 // each text's pixels (TextImageCache).
-class TextCanvas {
+class TextLayer {
 public:
     static constexpr std::size_t MaxEntries = PrintedTexts::MaxEntries;
 
     // Measures at the device's logical resolution; `baseFont` is what the text
     // font's unset properties resolve to.
-    TextCanvas(QPaintDevice& device, const QFont& baseFont);
+    TextLayer(QPaintDevice& device, const QFont& baseFont);
 
     void SetBackground(const QColor& colour) { background_ = colour; }
     QColor Background() const { return background_; }
@@ -94,12 +94,12 @@ private:
 };
 
 // The window's text surface as the drawing routines use it, printing on a
-// TextCanvas: the text position, the font size, measuring, printing, clearing and
+// TextLayer: the text position, the font size, measuring, printing, clearing and
 // number formatting. What it stands on decides the sizes and what a change
 // repaints.
-class CanvasText : public WindowText {
+class TextCursor : public WindowText {
 public:
-    explicit CanvasText(TextCanvas& canvas) : canvas_(canvas) {}
+    explicit TextCursor(TextLayer& layer) : layer_(layer) {}
 
     float FontSize() const override;
     void SetFontSize(float points) override;
@@ -117,11 +117,11 @@ protected:
     // Logical pixels that now show something else.
     virtual void Changed(const QRect& /*pixels*/) {}
     // Every text was erased; those printed again unchanged show as they were, and
-    // the canvas's TakeRemoved() names the rest.
+    // the layer's TakeRemoved() names the rest.
     virtual void Cleared() {}
 
 private:
-    TextCanvas& canvas_;
+    TextLayer& layer_;
     float currentX_ = 0.0f;
     float currentY_ = 0.0f;
 };

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/text/text_canvas.h"
-#include "platform/window/form_canvas.h"
+#include "platform/text/text_layer.h"
+#include "platform/window/surface_widget.h"
 
-using kurvix::FormCanvas;
+using kurvix::SurfaceWidget;
 
 namespace {
 
@@ -23,7 +23,7 @@ QFont BoldFont(double points) {
     return font;
 }
 
-QImage Snapshot(FormCanvas& canvas) {
+QImage Snapshot(SurfaceWidget& canvas) {
     return canvas.grab().toImage();
 }
 
@@ -39,7 +39,7 @@ int CountPixels(const QImage& image, const QColor& colour) {
 
 }  // namespace
 
-class TestFormCanvas : public QObject {
+class TestSurfaceWidget : public QObject {
     Q_OBJECT
 
 private slots:
@@ -59,23 +59,23 @@ private slots:
     void ShowsWhatDrawingTheTextsDirectlyShows();
 
 private:
-    FormCanvas* canvas_ = nullptr;
+    SurfaceWidget* canvas_ = nullptr;
 };
 
-void TestFormCanvas::init() {
-    canvas_ = new FormCanvas;
+void TestSurfaceWidget::init() {
+    canvas_ = new SurfaceWidget;
     canvas_->resize(400, 240);
     canvas_->SetBackground(Teal);
     canvas_->SetTextColour(Yellow);
     canvas_->SetTextFont(BoldFont(9.75));
 }
 
-void TestFormCanvas::cleanup() {
+void TestSurfaceWidget::cleanup() {
     delete canvas_;
     canvas_ = nullptr;
 }
 
-void TestFormCanvas::PrintedTextSurvivesRepaints() {
+void TestSurfaceWidget::PrintedTextSurvivesRepaints() {
     const QImage blank = Snapshot(*canvas_);
     QCOMPARE(CountPixels(blank, Teal), blank.width() * blank.height());
 
@@ -88,7 +88,7 @@ void TestFormCanvas::PrintedTextSurvivesRepaints() {
     QCOMPARE(Snapshot(*canvas_), first);
 }
 
-void TestFormCanvas::PrintingTheSameTextAgainChangesNoPixel() {
+void TestSurfaceWidget::PrintingTheSameTextAgainChangesNoPixel() {
     canvas_->PrintText(QPointF(450, 600), QStringLiteral("Graph's Rubrik"));
     canvas_->PrintText(QPointF(450, 900), QStringLiteral("-0.41"));
     const QImage once = Snapshot(*canvas_);
@@ -102,7 +102,7 @@ void TestFormCanvas::PrintingTheSameTextAgainChangesNoPixel() {
     QCOMPARE(canvas_->EntryCount(), std::size_t{2});
 }
 
-void TestFormCanvas::DifferentPlacesOrFontsAreKeptApart() {
+void TestSurfaceWidget::DifferentPlacesOrFontsAreKeptApart() {
     canvas_->PrintText(QPointF(450, 600), QStringLiteral("X"));
     canvas_->PrintText(QPointF(450.5, 600), QStringLiteral("X"));
     canvas_->SetTextFont(BoldFont(14.625));
@@ -112,7 +112,7 @@ void TestFormCanvas::DifferentPlacesOrFontsAreKeptApart() {
     QCOMPARE(canvas_->EntryCount(), std::size_t{4});
 }
 
-void TestFormCanvas::ClearRestoresTheBareBackground() {
+void TestSurfaceWidget::ClearRestoresTheBareBackground() {
     const QImage blank = Snapshot(*canvas_);
     canvas_->PrintText(QPointF(150, 150), QStringLiteral("X Axel Titel"));
     canvas_->PrintText(QPointF(150, 2000), QStringLiteral("Y"));
@@ -126,8 +126,8 @@ void TestFormCanvas::ClearRestoresTheBareBackground() {
 // A clear and the same texts printed again, as a new view of the plot prints its
 // titles: those printed as they were change no pixel, a new one changes its own,
 // and what was not printed again is named for erasing, once.
-void TestFormCanvas::AfterAClearOnlyWhatChangedIsRepainted() {
-    kurvix::TextCanvas& text = canvas_->Text();
+void TestSurfaceWidget::AfterAClearOnlyWhatChangedIsRepainted() {
+    kurvix::TextLayer& text = canvas_->Text();
     QRect dropped;
     const QRect title =
         text.PrintText(QPointF(450, 150), QStringLiteral("Graph's Rubrik"), dropped);
@@ -149,7 +149,7 @@ void TestFormCanvas::AfterAClearOnlyWhatChangedIsRepainted() {
     QCOMPARE(text.TakeRemoved(), std::vector<QRect>{title});
 }
 
-void TestFormCanvas::LaterFontChangesLeaveEarlierTextAlone() {
+void TestSurfaceWidget::LaterFontChangesLeaveEarlierTextAlone() {
     canvas_->PrintText(QPointF(300, 300), QStringLiteral("4.00"));
     const QImage before = Snapshot(*canvas_);
     canvas_->SetTextFont(BoldFont(30));
@@ -157,20 +157,20 @@ void TestFormCanvas::LaterFontChangesLeaveEarlierTextAlone() {
     QCOMPARE(Snapshot(*canvas_), before);
 }
 
-void TestFormCanvas::TheOldestTextGoesPastTheCap() {
+void TestSurfaceWidget::TheOldestTextGoesPastTheCap() {
     const QImage blank = Snapshot(*canvas_);
     canvas_->PrintText(QPointF(300, 300), QStringLiteral("oldest"));
     QVERIFY(Snapshot(*canvas_) != blank);
     // The rest lie far outside the widget, so only the oldest can show.
-    for (std::size_t i = 0; i < FormCanvas::MaxEntries; ++i) {
+    for (std::size_t i = 0; i < SurfaceWidget::MaxEntries; ++i) {
         canvas_->PrintText(QPointF(100000.0 + static_cast<double>(i), 100000.0),
                            QStringLiteral("far"));
     }
-    QCOMPARE(canvas_->EntryCount(), FormCanvas::MaxEntries);
+    QCOMPARE(canvas_->EntryCount(), SurfaceWidget::MaxEntries);
     QCOMPARE(Snapshot(*canvas_), blank);
 }
 
-void TestFormCanvas::MeasuresAreTwipsOfTheCurrentFont() {
+void TestSurfaceWidget::MeasuresAreTwipsOfTheCurrentFont() {
     QCOMPARE(canvas_->logicalDpiX(), 96);
     QCOMPARE(canvas_->TwipsPerPixelX(), 15.0);
     QCOMPARE(canvas_->TwipsPerPixelY(), 15.0);
@@ -189,7 +189,7 @@ void TestFormCanvas::MeasuresAreTwipsOfTheCurrentFont() {
     QVERIFY2(smallHeight > 150.0 && smallHeight < 330.0, qPrintable(QString::number(smallHeight)));
 }
 
-void TestFormCanvas::EmptyTextLeavesNoEntry() {
+void TestSurfaceWidget::EmptyTextLeavesNoEntry() {
     canvas_->PrintText(QPointF(300, 300), QString());
     QCOMPARE(canvas_->EntryCount(), std::size_t{0});
 }
@@ -197,7 +197,7 @@ void TestFormCanvas::EmptyTextLeavesNoEntry() {
 // The canvas keeps each printed text as a ready image; what it shows must be what
 // drawing every text straight onto the background shows, in print order, also
 // where texts overlap and after the background changes.
-void TestFormCanvas::ShowsWhatDrawingTheTextsDirectlyShows_data() {
+void TestSurfaceWidget::ShowsWhatDrawingTheTextsDirectlyShows_data() {
     QTest::addColumn<double>("points");
     QTest::addColumn<bool>("overlapping");
     QTest::addColumn<bool>("newBackground");
@@ -207,7 +207,7 @@ void TestFormCanvas::ShowsWhatDrawingTheTextsDirectlyShows_data() {
     QTest::newRow("background changed after printing") << 14.625 << true << true;
 }
 
-void TestFormCanvas::ShowsWhatDrawingTheTextsDirectlyShows() {
+void TestSurfaceWidget::ShowsWhatDrawingTheTextsDirectlyShows() {
     QFETCH(double, points);
     QFETCH(bool, overlapping);
     QFETCH(bool, newBackground);
@@ -256,5 +256,5 @@ void TestFormCanvas::ShowsWhatDrawingTheTextsDirectlyShows() {
     QCOMPARE(differing, 0);
 }
 
-QTEST_MAIN(TestFormCanvas)
-#include "test_form_canvas.moc"
+QTEST_MAIN(TestSurfaceWidget)
+#include "test_surface_widget.moc"

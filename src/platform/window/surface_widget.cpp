@@ -1,4 +1,4 @@
-#include "platform/window/form_canvas.h"
+#include "platform/window/surface_widget.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -7,13 +7,13 @@
 
 namespace kurvix {
 
-FormCanvas::FormCanvas(QWidget* parent) : QWidget(parent), text_(*this, font()) {
+SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent), text_(*this, font()) {
     // paintEvent fills every pixel it is asked for.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
 }
 
-void FormCanvas::SetBackground(const QColor& colour) {
+void SurfaceWidget::SetBackground(const QColor& colour) {
     text_.SetBackground(colour);
     QPalette shades = palette();
     shades.setColor(QPalette::Window, colour);
@@ -21,7 +21,7 @@ void FormCanvas::SetBackground(const QColor& colour) {
     update();
 }
 
-void FormCanvas::PrintText(QPointF topLeftTwips, const QString& text) {
+void SurfaceWidget::PrintText(QPointF topLeftTwips, const QString& text) {
     QRect dropped;
     const QRect bounds = text_.PrintText(topLeftTwips, text, dropped);
     if (!dropped.isNull()) {
@@ -32,14 +32,14 @@ void FormCanvas::PrintText(QPointF topLeftTwips, const QString& text) {
     }
 }
 
-void FormCanvas::Clear() {
+void SurfaceWidget::Clear() {
     text_.Clear();
     EraseRemovedLater();
 }
 
 // After the handler that cleared has printed what it prints: Qt asks for the
 // repaint at a lower priority than this call, so the paint it brings sees both.
-void FormCanvas::EraseRemovedLater() {
+void SurfaceWidget::EraseRemovedLater() {
     if (erasePending_) {
         return;
     }
@@ -55,20 +55,20 @@ void FormCanvas::EraseRemovedLater() {
         Qt::QueuedConnection);
 }
 
-void FormCanvas::paintEvent(QPaintEvent* event) {
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     text_.Paint(painter, event->rect(), devicePixelRatioF());
 }
 
 // A new widget font changes what the text font resolves to.
-void FormCanvas::changeEvent(QEvent* event) {
+void SurfaceWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         text_.SetBaseFont(font());
     }
 }
 
-void FormCanvas::resizeEvent(QResizeEvent* event) {
+void SurfaceWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     emit Resized();
 }
