@@ -109,10 +109,12 @@ struct DrawableBox {
     }
 };
 
-void PlotPoints(PlotSurface& plotArea, std::span<const SamplePoint> points,
-                const ViewFrame& frame) {
+// Dots at the points (x, y) = at(i) for i = 0 .. last, where they lie.
+template <typename PointAt>
+void PlotDots(PlotSurface& plotArea, int last, PointAt at, const ViewFrame& frame) {
     const DrawableBox box(plotArea);
-    for (const SamplePoint& point : points) {
+    for (int i = 0; i <= last; ++i) {
+        const SamplePoint point = at(i);
         const double x = frame.SurfaceX(point.x);
         const double y = frame.SurfaceY(point.y);
         if (box.Holds(x, y)) {
@@ -121,22 +123,24 @@ void PlotPoints(PlotSurface& plotArea, std::span<const SamplePoint> points,
     }
 }
 
-// One polyline from xMin over `segments` steps of dx, through the curve's values at
-// those steps. A point with no value lifts the pen: no segment goes into or out
-// of it. A segment reaching far outside the area is drawn up to the box's edge.
-void PlotCurve(PlotSurface& plotArea, std::span<const double> values, double xMin, double dx,
-               int segments, const ViewFrame& frame) {
+// One polyline through the points (x, y) = at(i) for i = 0 .. segments. A point
+// with no value lifts the pen: no segment goes into or out of it. A segment
+// reaching far outside the area is drawn up to the box's edge.
+template <typename PointAt>
+void PlotPolyline(PlotSurface& plotArea, int segments, PointAt at, const ViewFrame& frame) {
     const DrawableBox box(plotArea);
-    double fromX = frame.SurfaceX(xMin);
-    double fromY = frame.SurfaceY(values[0]);
+    const SamplePoint first = at(0);
+    double fromX = frame.SurfaceX(first.x);
+    double fromY = frame.SurfaceY(first.y);
     // The pen stands at (fromX, fromY) on the surface.
     bool penDown = box.Holds(fromX, fromY);
     if (penDown) {
         plotArea.SetCurrentPoint(static_cast<float>(fromX), static_cast<float>(fromY));
     }
     for (int i = 1; i <= segments; ++i) {
-        const double toX = frame.SurfaceX(xMin + dx * static_cast<double>(i));
-        const double toY = frame.SurfaceY(values[static_cast<std::size_t>(i)]);
+        const SamplePoint next = at(i);
+        const double toX = frame.SurfaceX(next.x);
+        const double toY = frame.SurfaceY(next.y);
         double x1 = fromX;
         double y1 = fromY;
         double x2 = toX;
@@ -172,7 +176,19 @@ void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, doub
     constexpr std::int16_t Thin = 1;
     std::int16_t width = 0;
     for (const SeriesToDraw& one : series) {
-        const bool line = one.style != SeriesStyle::Points && !one.values.empty();
+        // A sampled series' points are its values at the x steps; stored ones are
+        // themselves.
+        const bool sampled = !one.values.empty();
+        const int last = sampled ? std::min(one.segments, static_cast<int>(one.values.size()) - 1)
+                                 : static_cast<int>(one.points.size()) - 1;
+        const auto at = [&](int i) {
+            if (sampled) {
+                return SamplePoint{i == 0 ? xMin : xMin + dx * static_cast<double>(i),
+                                   one.values[static_cast<std::size_t>(i)]};
+            }
+            return one.points[static_cast<std::size_t>(i)];
+        };
+        const bool line = one.style != SeriesStyle::Points && last >= 0;
         const bool dots = one.style != SeriesStyle::Line;
         if (line) {
             if (width != Thin) {
@@ -180,7 +196,7 @@ void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, doub
                 width = Thin;
             }
             plotArea.SetForeColor(one.colour);
-            PlotCurve(plotArea, one.values, xMin, dx, one.segments, context.frame);
+            PlotPolyline(plotArea, last, at, context.frame);
         } else {
             plotArea.SetForeColor(one.colour);
         }
@@ -189,7 +205,7 @@ void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, doub
                 plotArea.SetDrawWidth(Dot);
                 width = Dot;
             }
-            PlotPoints(plotArea, one.points, context.frame);
+            PlotDots(plotArea, last, at, context.frame);
         }
     }
     if (width != Thin) {

@@ -76,6 +76,7 @@ class TestSeries : public QObject {
 private slots:
     void ExactlyTheSeriesCallsAreDrawn_data();
     void ExactlyTheSeriesCallsAreDrawn();
+    void StoredPointsAsALineAndSampledOnesAsDots();
 };
 
 void TestSeries::ExactlyTheSeriesCallsAreDrawn_data() {
@@ -163,6 +164,35 @@ void TestSeries::ExactlyTheSeriesCallsAreDrawn() {
                 break;
         }
     }
+}
+
+// Stored points drawn as a line run through them in their order; a sampled series
+// drawn as both has its line, then a dot at every x step.
+void TestSeries::StoredPointsAsALineAndSampledOnesAsDots() {
+    SeriesList list = TwoSeries(true, true);
+    list[0].style = SeriesStyle::Both;
+    list[1].style = SeriesStyle::Line;
+    FormRig rig;
+    rig.handlers.SetSeries(list);
+    rig.ClearRecords();
+    rig.handlers.PlotCommand();
+    const int columns = rig.handlers.Scene().scale.stepCount;
+    double scale[4] = {};
+    std::vector<SurfaceCall> kinds;
+    for (const SurfaceRecord& call : DrawnAfterScale(rig.plotArea, scale)) {
+        kinds.push_back(call.kind);
+    }
+    std::vector<SurfaceCall> expected{SurfaceCall::SetAutoRedraw, SurfaceCall::SetDrawWidth,
+                                      SurfaceCall::SetForeColor, SurfaceCall::SetCurrentPoint};
+    expected.insert(expected.end(), static_cast<std::size_t>(columns), SurfaceCall::LineTo);
+    expected.push_back(SurfaceCall::SetDrawWidth);
+    expected.insert(expected.end(), static_cast<std::size_t>(columns) + 1, SurfaceCall::PSet);
+    // The points' line: the pen thin again, through the three in order.
+    expected.insert(expected.end(),
+                    {SurfaceCall::SetDrawWidth, SurfaceCall::SetForeColor,
+                     SurfaceCall::SetCurrentPoint, SurfaceCall::LineTo, SurfaceCall::LineTo});
+    QCOMPARE(kinds.size(), expected.size());
+    QVERIFY(kinds == expected);
 }
 
 QTEST_APPLESS_MAIN(TestSeries)

@@ -7,11 +7,12 @@
 
 namespace kurvix {
 
-// Draws the series in order into the plot area's persistent layer: a line as a
-// polyline through its values, one segment per x step of dx = (xMax - xMin) /
-// stepCount from xMin, as many as the series has; points as dots DrawWidth 4 wide.
-// A value that is not finite breaks the polyline. The pen is left 1 wide. Does
-// nothing when stepCount < 1.
+// Draws the series in order into the plot area's persistent layer. A sampled
+// series' points are its values at the x steps of dx = (xMax - xMin) / stepCount
+// from xMin, as many steps as it has segments; stored points are themselves, in
+// their order. A line is a polyline through the points, broken where one is not
+// finite; dots are DrawWidth 4 wide; "both" draws the line, then the dots. The pen
+// is left 1 wide. Does nothing when stepCount < 1.
 void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, double xMin,
                 double xMax, Count stepCount);
 
