@@ -31,8 +31,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Whatever Qt still finds fatal while it starts its platform and shows the
-    // window ends in one line too.
+    // window ends in one line too, and so does a display that goes away while Qt
+    // opens it, before Qt sets Xlib's handler of its own.
     kurvix::DisplayStartGuard startGuard;
+    kurvix::ReportDisplayLoss();
 
     kurvix::AdoptDisplayScale();
     // Qt would act on options such as -stylesheet, -platformpluginpath or -reverse,
@@ -52,8 +54,8 @@ int main(int argc, char** argv) {
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;
     QApplication app(qtArgc, qtArgv.data());
-    // So does a display that goes away: in place of the handler Qt's X11 platform
-    // set when it connected, which leaves the words to Xlib.
+    // And once Qt has connected: in place of the handler Qt's X11 platform set,
+    // which leaves the words to Xlib.
     kurvix::ReportDisplayLoss();
     QGuiApplication::setDesktopFileName(QStringLiteral("kurvix"));
 
