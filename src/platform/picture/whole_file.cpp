@@ -147,7 +147,9 @@ bool Resolve(const QByteArray& path, Target& target, QString& reason) {
 // Into the file itself. What could be checked before anything changes is: the
 // size limit and, where the file system can reserve it, the space.
 bool WriteInPlace(const Target& target, const QByteArray& bytes, QString& reason) {
-    Descriptor file(::open(target.path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    // Without blocking: should a FIFO have taken the file's place since it was
+    // looked at, the open returns and the check below refuses it.
+    Descriptor file(::open(target.path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.Open()) {
         reason = SystemWords(errno);
         return false;
