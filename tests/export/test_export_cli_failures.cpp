@@ -227,6 +227,12 @@ void TestExportCliFailures::LimitsEndInOneLine() {
     };
     arguments.prepend(QStringLiteral("--export"));
     const Run run = Kurvix(arguments, dir_->path(), inChild);
+    // The dynamic loader, before any of Kurvix runs, may fail to map the libraries
+    // under the smallest limits (Qt 6.8's are larger than 6.4's).
+    if (run.status == 127 && run.errLines.size() == 1 &&
+        run.errLines.front().contains(QLatin1String("error while loading shared libraries"))) {
+        QSKIP("the system's loader cannot map the libraries under this limit");
+    }
     QCOMPARE(run.status, status);
     if (message.isEmpty()) {
         QCOMPARE(run.errLines, QStringList());

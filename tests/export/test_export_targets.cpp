@@ -160,6 +160,14 @@ void TestExportTargets::SpecialTargets() {
             };
         }
     }
+    // Run as another user, the program is a copy in the test's own folder: the
+    // build's may lie where that user cannot go (root's home).
+    QString program = QStringLiteral(KURVIX_EXECUTABLE);
+    if (inChild) {
+        program = QString::fromLocal8Bit(Path("kurvix"));
+        QVERIFY(QFile::copy(QStringLiteral(KURVIX_EXECUTABLE), program));
+        QCOMPARE(::chmod(Path("kurvix").constData(), 0755), 0);
+    }
     const Entry before = Look(path);
     const Entry device = Look("/dev/full");
 
@@ -177,7 +185,7 @@ void TestExportTargets::SpecialTargets() {
     shell.start(
         QStringLiteral("sh"),
         {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --export \"$(printf '%b' \"$1\")\""),
-         QStringLiteral(KURVIX_EXECUTABLE), QString::fromLatin1(escaped)});
+         program, QString::fromLatin1(escaped)});
     QVERIFY(shell.waitForFinished(120000));
     QCOMPARE(shell.exitStatus(), QProcess::NormalExit);
     const QByteArray err = shell.readAllStandardError();
