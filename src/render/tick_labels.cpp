@@ -56,7 +56,8 @@ std::string InExponentForm(const WindowText& form, double value, int digits) {
 // `intervals` equal steps, worked out in 64 bits: each with as many decimals as
 // its neighbours need to differ (at least the default's two) and no digit the
 // value does not hold. Past ten characters, or wider than `room` (twips), they
-// take exponent form, with as few mantissa digits as keep them apart.
+// take exponent form, with as many mantissa digits as keep them apart; where
+// neither form fits, the shorter.
 std::vector<std::string> ViewLabels(const WindowText& form, double first, double last,
                                     int intervals, double room) {
     std::vector<double> values;
@@ -95,18 +96,14 @@ std::vector<std::string> ViewLabels(const WindowText& form, double first, double
             return fixed;
         }
     }
-    // Each with as many mantissa digits as the step needs against its own value
-    // (at least one), fewer where they would not fit.
+    // Each with as many mantissa digits as the step needs against its own value,
+    // at least one.
     const int wanted = std::clamp(PowerOfTen(largest) - PowerOfTen(step), 1, HeldDigits - 1);
-    const auto exponentForm = [&](int digits) {
-        std::vector<std::string> texts;
-        for (const double value : values) {
-            const int own = value == 0.0 ? 0 : PowerOfTen(std::abs(value)) - PowerOfTen(largest);
-            texts.push_back(InExponentForm(form, value, std::max(digits + own, 1)));
-        }
-        return texts;
-    };
-    std::vector<std::string> texts = exponentForm(wanted);
+    std::vector<std::string> texts;
+    for (const double value : values) {
+        const int own = value == 0.0 ? 0 : PowerOfTen(std::abs(value)) - PowerOfTen(largest);
+        texts.push_back(InExponentForm(form, value, std::max(wanted + own, 1)));
+    }
     // Where neither fits, the shorter of the two that tell the labels apart.
     if (!fits(texts) && !fixed.empty()) {
         const auto longest = [](const std::vector<std::string>& candidate) {
@@ -123,6 +120,19 @@ std::vector<std::string> ViewLabels(const WindowText& form, double first, double
     return texts;
 }
 
+// The default view's labels: "0.00" of the 32-bit values from `start` in
+// `intervals` steps over `extent`, as the surface reports its scale.
+std::vector<std::string> ScaleLabels(const WindowText& form, float start, float extent,
+                                     int intervals) {
+    const float step = extent / static_cast<float>(intervals);
+    std::vector<std::string> texts;
+    for (int i = 0; i <= intervals; ++i) {
+        const float value = start + step * static_cast<float>(i);
+        texts.push_back(form.Format(static_cast<double>(value), "0.00"));
+    }
+    return texts;
+}
+
 // The x labels' texts, left to right, for the current scale.
 std::vector<std::string> XLabelTexts(const PlotContext& context, int intervals) {
     const PlotSurface& plotArea = context.plotArea;
@@ -132,14 +142,7 @@ std::vector<std::string> XLabelTexts(const PlotContext& context, int intervals) 
         const double room = static_cast<double>(plotArea.Width()) / intervals;
         return ViewLabels(context.form, frame.left, frame.right, intervals, room);
     }
-    const float step = plotArea.ScaleWidth() / static_cast<float>(intervals);
-    const float start = plotArea.ScaleLeft();
-    std::vector<std::string> texts;
-    for (int i = 0; i <= intervals; ++i) {
-        const float value = start + step * static_cast<float>(i);
-        texts.push_back(context.form.Format(static_cast<double>(value), "0.00"));
-    }
-    return texts;
+    return ScaleLabels(context.form, plotArea.ScaleLeft(), plotArea.ScaleWidth(), intervals);
 }
 
 // The y labels' texts, top to bottom, for the current scale.
@@ -154,13 +157,7 @@ std::vector<std::string> YLabelTexts(const PlotContext& context, int intervals) 
                             2.0 * static_cast<double>(form.TextWidth("X"));
         return ViewLabels(form, frame.top, frame.bottom, intervals, room);
     }
-    const float step = plotArea.ScaleHeight() / static_cast<float>(intervals);
-    std::vector<std::string> texts;
-    for (int j = 0; j <= intervals; ++j) {
-        const float value = plotArea.ScaleTop() + step * static_cast<float>(j);
-        texts.push_back(form.Format(static_cast<double>(value), "0.00"));
-    }
-    return texts;
+    return ScaleLabels(form, plotArea.ScaleTop(), plotArea.ScaleHeight(), intervals);
 }
 
 void DrawXLabels(PlotContext& context) {

@@ -1,8 +1,7 @@
 #include "ui/scene.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <span>
 #include <vector>
 
 #include "model/curve_table.h"
@@ -20,16 +19,11 @@ Count BeginPlot(PlotSurface& plotArea) {
     return StepCountFor(plotArea.ScaleWidth());
 }
 
-PlotView DefaultView(PlotContext& context, Count stepCount) {
-    const PlotState& state = context.state;
-    if (context.series == nullptr) {
-        const YRange range = FindYRange(state, context.curves, state.XMin, state.XMax, stepCount);
-        return PlotView{state.XMin, state.XMax, range.bottom, range.top};
-    }
-    // A list of the user's: y from its visible series over the x range.
-    SeriesValues values;
-    const std::vector<SeriesToDraw> series =
-        values.Resolve(*context.series, state.XMin, state.XMax, std::max<Count>(stepCount, 1));
+namespace {
+
+// The default view of a list of the user's, from the list as drawn over the x
+// range from XMin to XMax: y from its visible series there.
+PlotView SeriesView(const PlotState& state, std::span<const SeriesToDraw> series) {
     const auto range = SeriesRange(series, state.XMin, state.XMax);
     double bottom = range ? range->first : -1.0;
     double top = range ? range->second : 1.0;
@@ -39,6 +33,19 @@ PlotView DefaultView(PlotContext& context, Count stepCount) {
         top += 1.0;
     }
     return PlotView{state.XMin, state.XMax, bottom, top};
+}
+
+}  // namespace
+
+PlotView DefaultView(PlotContext& context, Count stepCount) {
+    const PlotState& state = context.state;
+    if (context.series == nullptr) {
+        const YRange range = FindYRange(state, context.curves, state.XMin, state.XMax, stepCount);
+        return PlotView{state.XMin, state.XMax, range.bottom, range.top};
+    }
+    SeriesValues values;
+    return SeriesView(state, values.Resolve(*context.series, state.XMin, state.XMax,
+                                            std::max<Count>(stepCount, 1)));
 }
 
 void ScaleToView(PlotSurface& plotArea, const PlotView& view, const ViewFrame& frame) {
@@ -57,9 +64,15 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
     const bool drawable = scaled && plotArea.ScaleHeight() >= 1.0f;
     // A view of the user's has its own range, measured from its centre; so has a
     // list of the user's series, whose default view is no view the Parts know.
+    // Its values are worked out once, for its default view's range and the drawing.
+    SeriesValues values;
+    std::vector<SeriesToDraw> series;
     std::optional<PlotView> shown = view;
     if (scaled && !shown && context.series != nullptr) {
-        shown = DefaultView(context, stepCount);
+        series = values.Resolve(*context.series, state.XMin, state.XMax, stepCount);
+        shown = SeriesView(state, series);
+    } else if (scaled && context.series != nullptr) {
+        series = values.Resolve(*context.series, shown->x0, shown->x1, stepCount);
     }
     const bool zoomed = scaled && shown.has_value();
     context.frame = zoomed ? FrameOf(*shown) : ViewFrame{};
@@ -73,9 +86,6 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
     if (drawable && context.series == nullptr) {
         PlotCurves(context, xMin, xMax, stepCount);
     } else if (drawable) {
-        SeriesValues values;
-        const std::vector<SeriesToDraw> series =
-            values.Resolve(*context.series, xMin, xMax, stepCount);
         PlotSeries(context, series, xMin, xMax, stepCount);
     }
     if (scaled) {

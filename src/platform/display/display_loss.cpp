@@ -11,24 +11,31 @@ namespace {
 
 int DisplayGone(Display* display) {
     const char* name = display != nullptr ? DisplayString(display) : nullptr;
-    std::string line = "kurvix: the display went away (the X server ";
-    line += name != nullptr ? std::string("\"") + name + "\" " : std::string();
-    line += "closed the connection)\n";
+    const std::string line = DisplayGoneLine(name != nullptr ? name : "");
     // No stdio: the program ends here, whatever state it is in.
-    const char* data = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        const ssize_t written = ::write(STDERR_FILENO, data, left);
-        if (written <= 0) {
-            break;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    WriteToStandardError(line);
     ::_exit(1);
 }
 
 }  // namespace
+
+void WriteToStandardError(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+        if (written <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::string DisplayGoneLine(std::string_view display) {
+    std::string line = "kurvix: the display went away (the X server ";
+    if (!display.empty()) {
+        line += "\"" + std::string(display) + "\" ";
+    }
+    return line + "closed the connection)\n";
+}
 
 void ReportDisplayLoss() {
     XSetIOErrorHandler(DisplayGone);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/display/display_check.h"
+#include "platform/display/display_loss.h"
 #include "platform/display/display_probes.h"
 
 namespace kurvix {
@@ -42,16 +43,6 @@ std::string StartFailure(std::string_view message) {
     return reason;
 }
 
-void WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 void ExitIfDisplayGone(const QString& message);
 
 void HandleStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -62,7 +53,7 @@ void HandleStartMessage(QtMsgType type, const QMessageLogContext& context, const
         const std::string line =
             NoDisplayLine(StartFailure(std::string_view(text.constData(), text.size()))) + "\n";
         std::fflush(stderr);
-        WriteAll(STDERR_FILENO, line);
+        WriteToStandardError(line);
         // Nothing half-made is worth tearing down, and an abort would dump core.
         ::_exit(1);
     }
@@ -83,13 +74,9 @@ void ExitIfDisplayGone(const QString& message) {
     if (!message.startsWith(QLatin1String("The X11 connection broke"))) {
         return;
     }
-    const QByteArray display = qgetenv("DISPLAY");
-    const std::string line =
-        "kurvix: the display went away (the X server " +
-        (display.isEmpty() ? std::string() : "\"" + display.toStdString() + "\" ") +
-        "closed the connection)\n";
+    const std::string line = DisplayGoneLine(qgetenv("DISPLAY").toStdString());
     std::fflush(stderr);
-    WriteAll(STDERR_FILENO, line);
+    WriteToStandardError(line);
     ::_exit(1);
 }
 
@@ -102,7 +89,7 @@ void HandleRunningMessage(QtMsgType type, const QMessageLogContext& context,
     const std::string line =
         "kurvix: " + std::string(text.constData(), static_cast<std::size_t>(text.size())) + "\n";
     std::fflush(stderr);
-    WriteAll(STDERR_FILENO, line);
+    WriteToStandardError(line);
     if (type == QtFatalMsg) {
         ::_exit(1);
     }
@@ -114,7 +101,7 @@ void HandleStartCrash(int /*signal*/) {
     static constexpr std::string_view Line =
         "kurvix: no display found (Qt crashed while it started its platform; the display may "
         "have gone away); run it on a desktop, or headless with xvfb-run kurvix\n";
-    WriteAll(STDERR_FILENO, Line);
+    WriteToStandardError(Line);
     ::_exit(1);
 }
 

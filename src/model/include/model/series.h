@@ -58,9 +58,9 @@ struct SeriesToDraw {
 std::vector<SeriesToDraw> BuiltinSeries(const PlotState& state, CurveTable& curves, double xMin,
                                         double xMax, Count stepCount);
 
-// The values of a list's sampled series at a plot's steps, worked out once per
-// range and step count, and the list as a plot draws it: its visible series in
-// order.
+// The list as a plot draws it: its visible series in order, the sampled ones
+// worked out at the plot's steps. It keeps their values for the spans it hands
+// out, until the next Resolve.
 class SeriesValues {
 public:
     std::vector<SeriesToDraw> Resolve(const SeriesList& list, double xMin, double xMax,
