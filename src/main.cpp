@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     // is reported like any failed write, instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
     // An export, --help and --version need no display: the command line comes first.
-    if (const std::optional<int> status = kurvix::RunCommandLine(argc, argv)) {
+    std::shared_ptr<const kurvix::DataPlot> data;
+    if (const std::optional<int> status = kurvix::RunCommandLine(argc, argv, data)) {
         return *status;
     }
     if (const std::string problem = kurvix::MemoryLimitProblem(); !problem.empty()) {
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kurvix"));
 
     kurvix::Form1 form;
+    form.Handlers().SetData(data);
     form.show();
     startGuard.Release();
     return app.exec();

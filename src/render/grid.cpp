@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "render/data_axes.h"
+
 namespace kurvix {
 
 namespace {
@@ -9,9 +11,49 @@ namespace {
 // Minor tick marks per grid interval.
 constexpr int TicksPerInterval = 5;
 
+// The grid of a plot of the user's data: dotted lines at its labels' ticks,
+// minor tick marks on the bottom and left edges.
+void DrawDataGrid(PlotContext& context) {
+    PlotSurface& plotArea = context.plotArea;
+    const ViewFrame& frame = context.frame;
+    plotArea.SetAutoRedraw(false);
+    const float left = plotArea.ScaleLeft();
+    const float top = plotArea.ScaleTop();
+    const float right = left + plotArea.ScaleWidth();
+    const float bottom = top + plotArea.ScaleHeight();
+    const float tx = std::fabs(plotArea.ScaleWidth()) / 50.0f;
+    const float ty = std::fabs(plotArea.ScaleHeight()) / 50.0f;
+    const float up = plotArea.ScaleHeight() < 0.0f ? 1.0f : -1.0f;
+    const AxisTicks across = XTicks(context);
+    const AxisTicks upwards = YTicks(context);
+    const auto x = [&](double value) { return static_cast<float>(frame.SurfaceX(value)); };
+    const auto y = [&](double value) { return static_cast<float>(frame.SurfaceY(value)); };
+
+    plotArea.SetDrawStyle(DrawStyle::Dotted);
+    plotArea.SetForeColor(context.state.GridColor);
+    for (const AxisTick& tick : across.major) {
+        plotArea.Line(x(tick.value), top, x(tick.value), bottom);
+    }
+    for (const AxisTick& tick : upwards.major) {
+        plotArea.Line(left, y(tick.value), right, y(tick.value));
+    }
+    plotArea.SetForeColor(context.state.TickColor);
+    plotArea.SetDrawStyle(DrawStyle::Solid);
+    for (const double value : across.minor) {
+        plotArea.Line(x(value), bottom, x(value), bottom + up * ty);
+    }
+    for (const double value : upwards.minor) {
+        plotArea.Line(left, y(value), left + tx, y(value));
+    }
+}
+
 }  // namespace
 
 void DrawGrid(PlotContext& context) {
+    if (context.look != nullptr) {
+        DrawDataGrid(context);
+        return;
+    }
     const PlotState& state = context.state;
     PlotSurface& plotArea = context.plotArea;
 

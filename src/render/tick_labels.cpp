@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/data_axes.h"
+
 namespace kurvix {
 
 namespace {
@@ -219,9 +221,54 @@ void DrawYLabels(PlotContext& context) {
     }
 }
 
+// Where a value of the view lies across and down the window, in twips.
+double TwipsX(const PlotContext& context, double value) {
+    const ViewFrame& frame = context.frame;
+    return static_cast<double>(context.plotArea.Left()) +
+           (value - frame.left) / (frame.right - frame.left) *
+               static_cast<double>(context.plotArea.Width());
+}
+
+double TwipsY(const PlotContext& context, double value) {
+    const ViewFrame& frame = context.frame;
+    return static_cast<double>(context.plotArea.Top()) +
+           (frame.top - value) / (frame.top - frame.bottom) *
+               static_cast<double>(context.plotArea.Height());
+}
+
+// The labels of a plot of the user's data, at its ticks.
+void DrawDataLabels(PlotContext& context) {
+    WindowText& form = context.form;
+    const PlotSurface& plotArea = context.plotArea;
+    const double below = static_cast<double>(plotArea.Top()) +
+                         static_cast<double>(plotArea.Height()) +
+                         static_cast<double>(form.TextHeight("0")) * 0.5;
+    const double clientWidth = static_cast<double>(form.ScaleWidth());
+    for (const AxisTick& tick : XTicks(context).major) {
+        const double width = static_cast<double>(form.TextWidth(tick.label));
+        const double x =
+            std::max(std::min(TwipsX(context, tick.value) - width * 0.5, clientWidth - width), 0.0);
+        form.SetCurrentX(static_cast<float>(x));
+        form.SetCurrentY(static_cast<float>(below));
+        form.Print(tick.label);
+    }
+    const double halfLine = static_cast<double>(form.TextHeight("0")) * 0.5;
+    for (const AxisTick& tick : YTicks(context).major) {
+        const float width = form.TextWidth(tick.label);
+        context.state.MaxYLabelWidth = std::max(context.state.MaxYLabelWidth, width);
+        form.SetCurrentX(static_cast<float>(YLabelX(context, static_cast<double>(width))));
+        form.SetCurrentY(static_cast<float>(TwipsY(context, tick.value) - halfLine));
+        form.Print(tick.label);
+    }
+}
+
 }  // namespace
 
 void DrawTickLabels(PlotContext& context) {
+    if (context.look != nullptr) {
+        DrawDataLabels(context);
+        return;
+    }
     // Fewer than two positions give no interval to divide the axis into.
     if (context.state.XDivisions >= 2) {
         DrawXLabels(context);
@@ -232,6 +279,13 @@ void DrawTickLabels(PlotContext& context) {
 }
 
 double YLabelsLeft(const PlotContext& context) {
+    if (context.look != nullptr) {
+        double widest = 0.0;
+        for (const AxisTick& tick : YTicks(context).major) {
+            widest = std::max(widest, static_cast<double>(context.form.TextWidth(tick.label)));
+        }
+        return YLabelX(context, widest);
+    }
     const int intervals = context.state.YDivisions - 1;
     if (intervals < 1) {
         return static_cast<double>(context.plotArea.Left());

@@ -22,6 +22,7 @@ void Form1Handlers::FormLoad() {
     }
     StartUp(context_.state, random_);
     started_ = true;
+    ApplyData();
 }
 
 void Form1Handlers::FormResize() {
@@ -96,8 +97,32 @@ void Form1Handlers::SetSeries(SeriesList series) {
     context_.series = series_.empty() ? nullptr : &series_;
 }
 
+void Form1Handlers::SetData(std::shared_ptr<const DataPlot> data) {
+    data_ = std::move(data);
+    SetSeries(data_ ? data_->series : SeriesList{});
+    context_.look = nullptr;
+    if (data_) {
+        look_ = DataLook{data_->timeX, data_->legend};
+        context_.look = &look_;
+    }
+    if (started_) {
+        ApplyData();
+    }
+}
+
+void Form1Handlers::ApplyData() {
+    if (!data_) {
+        return;
+    }
+    PictureScene scene;
+    scene.state = context_.state;
+    AdoptData(scene, data_);
+    context_.state = scene.state;
+}
+
 PictureScene Form1Handlers::Scene() const {
-    return PictureScene{context_.state, plotted_, GridIsOn(), scale_, views_.View(), series_};
+    return PictureScene{context_.state, plotted_, GridIsOn(), scale_,
+                        views_.View(),  series_,  data_};
 }
 
 bool Form1Handlers::GridIsOn() const {

@@ -7,6 +7,7 @@
 #include "model/curve_table.h"
 #include "model/scale_to_curves.h"
 #include "model/series.h"
+#include "render/data_axes.h"
 #include "render/grid.h"
 #include "render/plot_curves.h"
 #include "render/tick_labels.h"
@@ -19,12 +20,8 @@ Count BeginPlot(PlotSurface& plotArea) {
     return StepCountFor(plotArea.ScaleWidth());
 }
 
-namespace {
-
-// The default view of a list of the user's, from the list as drawn over the x
-// range from XMin to XMax: y from its visible series there.
-PlotView SeriesView(const PlotState& state, std::span<const SeriesToDraw> series) {
-    const auto range = SeriesRange(series, state.XMin, state.XMax);
+PlotView SeriesView(std::span<const SeriesToDraw> series, double x0, double x1) {
+    const auto range = SeriesRange(series, x0, x1);
     double bottom = range ? range->first : -1.0;
     double top = range ? range->second : 1.0;
     if (bottom == top) {
@@ -32,10 +29,8 @@ PlotView SeriesView(const PlotState& state, std::span<const SeriesToDraw> series
         bottom -= 1.0;
         top += 1.0;
     }
-    return PlotView{state.XMin, state.XMax, bottom, top};
+    return PlotView{x0, x1, bottom, top};
 }
-
-}  // namespace
 
 PlotView DefaultView(PlotContext& context, Count stepCount) {
     const PlotState& state = context.state;
@@ -44,8 +39,9 @@ PlotView DefaultView(PlotContext& context, Count stepCount) {
         return PlotView{state.XMin, state.XMax, range.bottom, range.top};
     }
     SeriesValues values;
-    return SeriesView(state, values.Resolve(*context.series, state.XMin, state.XMax,
-                                            std::max<Count>(stepCount, 1)));
+    return SeriesView(
+        values.Resolve(*context.series, state.XMin, state.XMax, std::max<Count>(stepCount, 1)),
+        state.XMin, state.XMax);
 }
 
 void ScaleToView(PlotSurface& plotArea, const PlotView& view, const ViewFrame& frame) {
@@ -70,7 +66,7 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
     std::optional<PlotView> shown = view;
     if (scaled && !shown && context.series != nullptr) {
         series = values.Resolve(*context.series, state.XMin, state.XMax, stepCount);
-        shown = SeriesView(state, series);
+        shown = SeriesView(series, state.XMin, state.XMax);
     } else if (scaled && context.series != nullptr) {
         series = values.Resolve(*context.series, shown->x0, shown->x1, stepCount);
     }
@@ -87,6 +83,7 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
         PlotCurves(context, xMin, xMax, stepCount);
     } else if (drawable) {
         PlotSeries(context, series, xMin, xMax, stepCount);
+        DrawLegend(context, series);
     }
     if (scaled) {
         DrawTickLabels(context);
@@ -102,6 +99,17 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
                   : PlotAreaScale{PlotAreaScale::Kind::Pixels, 0, {}};
 }
 
+void AdoptData(PictureScene& scene, std::shared_ptr<const DataPlot> data) {
+    PlotState& state = scene.state;
+    state.GraphTitle = data->title;
+    state.XTitle = data->xTitle;
+    state.YTitle = data->yTitle;
+    state.XMin = data->xMin;
+    state.XMax = data->xMax;
+    scene.series = data->series;
+    scene.data = std::move(data);
+}
+
 void DrawScene(const PictureScene& scene, PlotSurface& plotArea, WindowText& form) {
     PlotState state = scene.state;
     // The picture's own table: each curve evaluated once for the scale and the plot.
@@ -109,6 +117,12 @@ void DrawScene(const PictureScene& scene, PlotSurface& plotArea, WindowText& for
     PlotContext context{state, curves, plotArea, form};
     if (!scene.series.empty()) {
         context.series = &scene.series;
+    }
+    DataLook look;
+    if (scene.data) {
+        look.timeX = scene.data->timeX;
+        look.legend = scene.data->legend;
+        context.look = &look;
     }
     LayoutForm(context);
     if (scene.plotted) {

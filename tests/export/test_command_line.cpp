@@ -141,11 +141,11 @@ void TestCommandLine::BadInputIsOneLineNamingTheProblem_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("names");
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "frobnicate";
-    QTest::newRow("unknown single-dash option") << QStringList{"-x"} << "'x'";
+    QTest::newRow("unknown single-dash option") << QStringList{"-q"} << "'q'";
     QTest::newRow("missing file") << QStringList{"--export"} << "--export";
     QTest::newRow("missing size") << QStringList{"--export", "a.png", "--size"} << "--size";
     QTest::newRow("empty file name") << QStringList{"--export="} << "file name";
-    QTest::newRow("stray argument") << QStringList{"plot.png"} << "plot.png";
+    QTest::newRow("a data option without data") << QStringList{"--lines"} << "--lines";
     QTest::newRow("size without export") << QStringList{"--size", "10x10"} << "--export";
     QTest::newRow("grid without export") << QStringList{"--grid"} << "--export";
     QTest::newRow("unknown extension") << QStringList{"--export", "a.jpg"} << "a.jpg";

@@ -50,7 +50,8 @@ void TestExportCliFailures::BadInputIsStatusTwoAndNoFile_data() {
     QTest::newRow("absurdly large")
         << QStringList{"--export", "a.png", "--size", "100000x100000"} << "too large";
     QTest::newRow("unknown extension") << QStringList{"--export", "a.gif"} << "a.gif";
-    QTest::newRow("stray argument") << QStringList{"--export", "a.png", "b.png"} << "b.png";
+    QTest::newRow("a data option without data")
+        << QStringList{"--export", "a.png", "--no-legend"} << "--no-legend";
     QTest::newRow("window, unknown option") << QStringList{"--frob"} << "frob";
 }
 

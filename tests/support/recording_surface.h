@@ -18,6 +18,7 @@ enum class SurfaceCall {
     LineTo,
     PSet,
     SetCurrentPoint,
+    PrintText,
     SetForeColor,
     SetDrawWidth,
     SetDrawStyle,
@@ -36,6 +37,7 @@ struct PenState {
 };
 
 // One call. Line/LineTo: (a, b) start, (c, d) end. PSet, SetCurrentPoint: (a, b).
+// PrintText: (a, b) the corner, c the points, `text` the text.
 // Scale and Move: the four arguments. SetDrawWidth: a. SetAutoRedraw: a = 0 or 1.
 // `pen` is the pen after the call took effect.
 struct SurfaceRecord {
@@ -45,6 +47,7 @@ struct SurfaceRecord {
     double c = 0.0;
     double d = 0.0;
     PenState pen;
+    std::string text;
 };
 
 // A plot area that draws nothing and remembers every call in order, with the pen
@@ -159,6 +162,10 @@ public:
         currentY_ = y;
         Record(SurfaceCall::SetCurrentPoint, "SetCurrentPoint", D(x), D(y));
     }
+    void PrintText(float x, float y, std::string_view text, float points) override {
+        Record(SurfaceCall::PrintText, "PrintText", D(x), D(y), D(points));
+        calls.back().text = std::string(text);
+    }
 
     void SetForeColor(Colour colour) override {
         pen.foreColor = colour;
@@ -202,7 +209,7 @@ private:
     static double D(float value) { return static_cast<double>(value); }
     void Record(SurfaceCall kind, const char* name, double a = 0.0, double b = 0.0, double c = 0.0,
                 double d = 0.0) {
-        calls.push_back(SurfaceRecord{kind, a, b, c, d, pen});
+        calls.push_back(SurfaceRecord{kind, a, b, c, d, pen, {}});
         if (journal_ != nullptr) {
             journal_->Add(std::string("plotArea.") + name);
         }

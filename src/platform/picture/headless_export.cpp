@@ -89,6 +89,9 @@ int Export(const ExportRequest& request) {
     Picture picture;
     DefaultRandomSource random;
     StartUp(picture.scene.state, random);
+    if (request.data) {
+        AdoptData(picture.scene, request.data);
+    }
     picture.scene.plotted = true;
     picture.scene.gridOn = request.grid;
     picture.window = FramelessWindow(request.size.value_or(StartClientSize()));
@@ -98,6 +101,11 @@ int Export(const ExportRequest& request) {
         if (asked.y) {
             view.y0 = asked.y->first;
             view.y1 = asked.y->second;
+        } else if (request.data) {
+            SeriesValues values;
+            view = SeriesView(values.Resolve(request.data->series, asked.x0, asked.x1,
+                                             std::max<Count>(PlotStepCount(picture), 1)),
+                              asked.x0, asked.x1);
         } else {
             CurveTable curves;
             const YRange range = FindYRange(picture.scene.state, curves, asked.x0, asked.x1,

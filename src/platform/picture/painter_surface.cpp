@@ -1,5 +1,6 @@
 #include "platform/picture/painter_surface.h"
 
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QVector>
@@ -8,6 +9,7 @@
 
 #include "platform/raster/pen_rules.h"
 #include "platform/raster/pixel_raster.h"
+#include "platform/text/window_font.h"
 
 namespace kurvix {
 
@@ -109,6 +111,25 @@ void PainterSurface::SetDrawMode(DrawMode mode) {
 void PainterSurface::SetCurrentPoint(float x, float y) {
     currentX_ = x;
     currentY_ = y;
+}
+
+void PainterSurface::PrintText(float x, float y, std::string_view text, float points) {
+    Finish();
+    const QPointF position = ToPixels(x, y);
+    if (!std::isfinite(position.x()) || !std::isfinite(position.y()) || text.empty()) {
+        return;
+    }
+    QFont font = WindowFont();
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(static_cast<double>(points) / 72.0 *
+                                                               1440.0 / place_.twipsPerPixelY))));
+    painter_.save();
+    painter_.setClipRect(place_.pixels, Qt::IntersectClip);
+    painter_.setFont(font);
+    painter_.setPen(ToQColor(foreColour_));
+    const QFontMetricsF metrics(font);
+    painter_.drawText(place_.pixels.topLeft() + position + QPointF(0.0, metrics.ascent()),
+                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter_.restore();
 }
 
 // A position in pixels from the area's top-left corner; NaN when the area has no

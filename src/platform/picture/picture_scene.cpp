@@ -116,6 +116,11 @@ Count PlotStepCount(const Picture& picture) {
 std::string PictureData(const Picture& picture, char separator) {
     const PlotState& state = picture.scene.state;
     const Count steps = PlotStepCount(picture);
+    if (picture.scene.data) {
+        const std::optional<PlotView>& view = picture.scene.view;
+        return DataCsv(*picture.scene.data, view ? view->x0 : state.XMin,
+                       view ? view->x1 : state.XMax, separator);
+    }
     if (picture.scene.view) {
         return DataTable(state, steps, separator, picture.scene.view->x0, picture.scene.view->x1);
     }

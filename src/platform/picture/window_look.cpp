@@ -5,25 +5,12 @@
 
 namespace kurvix {
 
-namespace {
-constexpr double StartFontPoints = 9.75;
-}  // namespace
-
 QColor SurfaceColour() {
     return QColor(0, 128, 128);
 }
 
 QColor TextColour() {
     return QColor(255, 255, 0);
-}
-
-QFont WindowFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(StartFontPoints);
-    font.setBold(true);
-    return font;
 }
 
 const std::array<MenuEntryLook, 6> MenuBarLook = {{

@@ -1,6 +1,10 @@
 #include "platform/plotarea/layer_pair.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -204,6 +208,39 @@ raster::PixelBox LayerPair::DrawDot(const raster::Pen& pen, double x, double y, 
         return {};
     }
     const raster::PixelBox box = raster::DrawDot(layers, pen, x, y);
+    NoteInk(box, persistent);
+    return box;
+}
+
+raster::PixelBox LayerPair::DrawText(const QString& text, const QFont& font, const QColor& colour,
+                                     QPointF topLeft, bool persistent) {
+    const raster::Layers layers = Target(persistent);
+    if (layers.first == nullptr || text.isEmpty()) {
+        return {};
+    }
+    const QFontMetricsF metrics(font);
+    const QPointF baseline(topLeft.x(), topLeft.y() + metrics.ascent());
+    // Glyphs may reach a little past their advance box.
+    const QRectF bounds = metrics.boundingRect(text).translated(baseline).adjusted(-2, -2, 2, 2);
+    raster::PixelBox box{std::max(0, static_cast<int>(std::floor(bounds.left()))),
+                         std::max(0, static_cast<int>(std::floor(bounds.top()))),
+                         std::min(layers.width - 1, static_cast<int>(std::ceil(bounds.right()))),
+                         std::min(layers.height - 1, static_cast<int>(std::ceil(bounds.bottom())))};
+    if (box.Empty()) {
+        return {};
+    }
+    for (std::uint32_t* pixels : {layers.first, layers.second}) {
+        if (pixels == nullptr) {
+            continue;
+        }
+        QImage view(reinterpret_cast<uchar*>(pixels), layers.width, layers.height,
+                    layers.stride * static_cast<qsizetype>(sizeof(std::uint32_t)),
+                    QImage::Format_RGB32);
+        QPainter painter(&view);
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(baseline, text);
+    }
     NoteInk(box, persistent);
     return box;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/raster/pen_rules.h"
+#include "platform/text/window_font.h"
 
 namespace kurvix {
 
@@ -134,6 +135,18 @@ void PlotAreaSurface::PSet(float x, float y) {
     currentY_ = y;
     SyncSize();
     NoteDrawn(layers_.DrawDot(pen_, DeviceX(x), DeviceY(y), autoRedraw_));
+}
+
+void PlotAreaSurface::PrintText(float x, float y, std::string_view text, float points) {
+    SyncSize();
+    QFont font = WindowFont();
+    // In device pixels, as the window's own text is drawn.
+    font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(static_cast<double>(points) / 72.0 * 1440.0 /
+                                                 map_.TwipsPerPixelY() * layers_.PixelRatio()))));
+    NoteDrawn(layers_.DrawText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                               font, QColor::fromRgb(foreColour_.Packed()),
+                               QPointF(DeviceX(x), DeviceY(y)), autoRedraw_));
 }
 
 void PlotAreaSurface::SetCurrentPoint(float x, float y) {

@@ -1,10 +1,14 @@
 #include "platform/start/command_line.h"
 
+#include <sys/stat.h>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimeZone>
+
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -29,10 +33,9 @@ const char* const QtOptionsWithValue[] = {"platform",      "platformpluginpath",
                                           "qmljsdebugger", "qwindowgeometry",
                                           "geometry",      "qwindowicon",
                                           "icon",          "qwindowtitle",
-                                          "title",         "session",
-                                          "display",       "name",
-                                          "style",         "stylesheet",
-                                          "visual"};
+                                          "session",       "display",
+                                          "name",          "style",
+                                          "stylesheet",    "visual"};
 const char* const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
 struct Options {
@@ -59,19 +62,77 @@ struct Options {
                                            "wheel and the keys do in the window; without a y "
                                            "range, y from the curves."),
                             QStringLiteral("X0:X1[,Y0:Y1]")};
+    // Reading the data.
+    QCommandLineOption separator{
+        QStringLiteral("separator"),
+        QStringLiteral("Fields are apart by SEP: a character, or tab, space (runs of blanks), "
+                       "comma or semicolon. Default: found from the file."),
+        QStringLiteral("SEP")};
+    QCommandLineOption decimalComma{QStringLiteral("decimal-comma"),
+                                    QStringLiteral("Numbers have decimal commas, as 1,5.")};
+    QCommandLineOption noHeader{QStringLiteral("no-header"),
+                                QStringLiteral("The first row is data, not names.")};
+    QCommandLineOption comment{QStringLiteral("comment"),
+                               QStringLiteral("Lines that start with TEXT are comments "
+                                              "(default: #)."),
+                               QStringLiteral("TEXT")};
+    QCommandLineOption x{QStringLiteral("x"),
+                         QStringLiteral("The x column, by number from 1 or by name (default: "
+                                        "the first, when it holds numbers or times)."),
+                         QStringLiteral("COL")};
+    QCommandLineOption y{QStringLiteral("y"),
+                         QStringLiteral("A column to draw, by number or name; may be given "
+                                        "again (default: every other column of numbers)."),
+                         QStringLiteral("COL")};
+    QCommandLineOption timeFormat{
+        QStringLiteral("time-format"),
+        QStringLiteral("x holds times written as FMT, such as dd-MMM-yy for 19-Sep-03 (Qt's "
+                       "date format; ISO 8601 dates and times need none)."),
+        QStringLiteral("FMT")};
+    QCommandLineOption epoch{QStringLiteral("epoch"),
+                             QStringLiteral("x holds seconds since 1970-01-01 UTC.")};
+    // Drawing it.
+    QCommandLineOption points{QStringLiteral("points"), QStringLiteral("Draw the data as points.")};
+    QCommandLineOption lines{QStringLiteral("lines"),
+                             QStringLiteral("Draw the data as lines, also where x is not "
+                                            "sorted.")};
+    QCommandLineOption title{QStringLiteral("title"),
+                             QStringLiteral("The graph's title (default: the file's name)."),
+                             QStringLiteral("TEXT")};
+    QCommandLineOption xLabel{QStringLiteral("xlabel"),
+                              QStringLiteral("The x axis' title (default: the x column's "
+                                             "name)."),
+                              QStringLiteral("TEXT")};
+    QCommandLineOption yLabel{QStringLiteral("ylabel"),
+                              QStringLiteral("The y axis' title (default: the series' name, "
+                                             "when there is one)."),
+                              QStringLiteral("TEXT")};
+    QCommandLineOption noLegend{QStringLiteral("no-legend"),
+                                QStringLiteral("Leave the legend out.")};
 };
 
 void SetUp(QCommandLineParser& parser, const Options& options) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
-        QStringLiteral("Plots built-in curves in a window. With --export it writes the "
-                       "picture to a file instead, with no window and no display."));
+        QStringLiteral("Plots the data in FILEs (- for standard input: CSV, TSV, or columns "
+                       "apart by blanks), or without one its built-in curves, in a window. "
+                       "With --export it writes the picture to a file instead, with no "
+                       "window and no display."));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Data to plot; - is standard input."),
+                                 QStringLiteral("[FILE...]"));
     parser.addOption(options.help);
     parser.addOption(options.version);
     parser.addOption(options.exportFile);
     parser.addOption(options.size);
     parser.addOption(options.grid);
     parser.addOption(options.view);
+    for (const QCommandLineOption* option :
+         {&options.separator, &options.decimalComma, &options.noHeader, &options.comment,
+          &options.x, &options.y, &options.timeFormat, &options.epoch, &options.points,
+          &options.lines, &options.title, &options.xLabel, &options.yLabel, &options.noLegend}) {
+        parser.addOption(*option);
+    }
     for (const char* name : QtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -137,7 +198,7 @@ std::optional<double> Number(const QString& text) {
 
 // "X0:X1" or "X0:X1,Y0:Y1", each range rising and within the window's limits:
 // from a billionth of the default width (4) to a million times it.
-std::optional<ExportRequest::View> ParseView(const QString& text, QString& problem) {
+std::optional<ExportRequest::View> ParseView(const QString& text, bool withData, QString& problem) {
     const QStringList ranges = text.split(QLatin1Char(','));
     std::vector<std::pair<double, double>> parsed;
     for (const QString& range : ranges) {
@@ -166,10 +227,12 @@ std::optional<ExportRequest::View> ParseView(const QString& text, QString& probl
         problem = QStringLiteral("--view needs a range");
         return std::nullopt;
     }
-    // As in the window: against the width of the built-in curves' x range.
+    // As in the window: against the width of the built-in curves' x range; for
+    // data, against the data's, once it is read.
     constexpr double DefaultWidth = 4.0;
     static_assert(NarrowestView * DefaultWidth == 4e-9 && WidestView * DefaultWidth == 4e6);
-    if (!WidthWithinLimits(parsed.front().first, parsed.front().second, DefaultWidth)) {
+    if (!withData &&
+        !WidthWithinLimits(parsed.front().first, parsed.front().second, DefaultWidth)) {
         problem = QStringLiteral("--view %1: the x range must be from 4e-9 to 4e6 wide").arg(text);
         return std::nullopt;
     }
@@ -184,6 +247,98 @@ std::optional<ExportRequest::View> ParseView(const QString& text, QString& probl
         view.y = parsed[1];
     }
     return view;
+}
+
+// The options on reading and drawing data: into the line, or the problem.
+QString ParseDataOptions(const QCommandLineParser& parser, const Options& options,
+                         CommandLine& line) {
+    const QCommandLineOption* once[] = {&options.separator,  &options.comment, &options.x,
+                                        &options.timeFormat, &options.title,   &options.xLabel,
+                                        &options.yLabel};
+    for (const QCommandLineOption* option : once) {
+        if (parser.values(*option).size() > 1) {
+            return QStringLiteral("--%1 may be given once").arg(option->names().constLast());
+        }
+    }
+    if (line.files.isEmpty()) {
+        for (const QCommandLineOption* option :
+             {&options.separator, &options.decimalComma, &options.noHeader, &options.comment,
+              &options.x, &options.y, &options.timeFormat, &options.epoch, &options.points,
+              &options.lines, &options.title, &options.xLabel, &options.yLabel,
+              &options.noLegend}) {
+            if (parser.isSet(*option)) {
+                return QStringLiteral("--%1 goes with a data file")
+                    .arg(option->names().constLast());
+            }
+        }
+        return {};
+    }
+    ReadOptions& read = line.read;
+    if (parser.isSet(options.separator)) {
+        const QString value = parser.value(options.separator);
+        const QString lower = value.toLower();
+        if (lower == QLatin1String("tab") || value == QLatin1String("\\t")) {
+            read.separator = '\t';
+        } else if (lower == QLatin1String("space") || lower == QLatin1String("whitespace")) {
+            read.separator = ' ';
+        } else if (lower == QLatin1String("comma")) {
+            read.separator = ',';
+        } else if (lower == QLatin1String("semicolon")) {
+            read.separator = ';';
+        } else if (value.size() == 1 && value[0].unicode() > 32 && value[0].unicode() < 127 &&
+                   value[0] != QLatin1Char('"')) {
+            read.separator = static_cast<char>(value[0].unicode());
+        } else {
+            return QStringLiteral(
+                       "--separator '%1' is not one character, tab, space, comma or "
+                       "semicolon")
+                .arg(value);
+        }
+    }
+    if (parser.isSet(options.decimalComma)) {
+        if (read.separator == ',') {
+            return QStringLiteral("--decimal-comma cannot go with commas between fields");
+        }
+        read.decimalComma = true;
+    }
+    read.noHeader = parser.isSet(options.noHeader);
+    if (parser.isSet(options.comment)) {
+        read.comment = parser.value(options.comment).toStdString();
+    }
+    if (parser.isSet(options.epoch) && parser.isSet(options.timeFormat)) {
+        return QStringLiteral("--epoch and --time-format cannot go together");
+    }
+    read.epoch = parser.isSet(options.epoch);
+    line.timeFormat = parser.value(options.timeFormat);
+    if (parser.isSet(options.timeFormat) && line.timeFormat.isEmpty()) {
+        return QStringLiteral("--time-format needs a format, such as dd-MMM-yy");
+    }
+    PlotRequest& plot = line.plot;
+    if (parser.isSet(options.points) && parser.isSet(options.lines)) {
+        return QStringLiteral("--points and --lines cannot go together");
+    }
+    if (parser.isSet(options.points)) {
+        plot.style = SeriesStyle::Points;
+    } else if (parser.isSet(options.lines)) {
+        plot.style = SeriesStyle::Line;
+    }
+    if (parser.isSet(options.x)) {
+        plot.x = parser.value(options.x).toStdString();
+    }
+    for (const QString& y : parser.values(options.y)) {
+        plot.y.push_back(y.toStdString());
+    }
+    if (parser.isSet(options.title)) {
+        plot.title = parser.value(options.title).toStdString();
+    }
+    if (parser.isSet(options.xLabel)) {
+        plot.xTitle = parser.value(options.xLabel).toStdString();
+    }
+    if (parser.isSet(options.yLabel)) {
+        plot.yTitle = parser.value(options.yLabel).toStdString();
+    }
+    plot.legend = !parser.isSet(options.noLegend);
+    return {};
 }
 
 }  // namespace
@@ -203,11 +358,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         }
         return Problem(problem);
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        return Problem(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front()));
-    }
     CommandLine line;
+    line.files = parser.positionalArguments();
+    if (line.files.count(QStringLiteral("-")) > 1) {
+        return Problem(QStringLiteral("standard input (-) may be read once"));
+    }
+    if (QString problem = ParseDataOptions(parser, options, line); !problem.isEmpty()) {
+        return Problem(problem);
+    }
     if (parser.isSet(options.help)) {
         line.mode = CommandLine::Mode::Help;
         return line;
@@ -252,7 +410,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             return Problem(QStringLiteral("--view may be given once"));
         }
         QString problem;
-        line.view = ParseView(parser.value(options.view), problem);
+        line.view = ParseView(parser.value(options.view), !line.files.isEmpty(), problem);
         if (!line.view) {
             return Problem(problem);
         }
@@ -275,7 +433,8 @@ QString HelpText() {
                "mouse's back and forward buttons through the earlier views; the right button\n"
                "opens a menu with the copy, save and print commands and the view's.\n"
                "\nExit status: 0 done; 1 no display, the display went away, a memory limit\n"
-               "below 128 MiB, or the file could not be written; 2 bad usage.\n");
+               "below 128 MiB, a data file that cannot be read, or the file could not be\n"
+               "written; 2 bad usage.\n");
 }
 
 namespace {
@@ -305,7 +464,92 @@ QByteArray GivenName(int argc, char** argv, const QString& decoded) {
 
 }  // namespace
 
-std::optional<int> RunCommandLine(int argc, char** argv) {
+namespace {
+
+void Say(const std::string& line) {
+    std::fprintf(stderr, "kurvix: %s\n", line.c_str());
+}
+
+// The data file that writing `target` would overwrite, if it is one.
+std::optional<QString> InputAt(const QByteArray& target, const QStringList& files) {
+    struct stat written{};
+    if (::stat(target.constData(), &written) != 0) {
+        return std::nullopt;
+    }
+    for (const QString& file : files) {
+        struct stat input{};
+        if (file != QLatin1String("-") &&
+            ::stat(QFile::encodeName(file).constData(), &input) == 0 &&
+            input.st_dev == written.st_dev && input.st_ino == written.st_ino) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status) {
+    status = ExitOk;
+    if (line.files.isEmpty()) {
+        return nullptr;
+    }
+    ReadOptions read = line.read;
+    if (!line.timeFormat.isEmpty()) {
+        const QString format = line.timeFormat;
+        // Qt reads two-digit years as 1900 to 1999; as elsewhere, 69 to 99 are
+        // taken for 1969 to 1999 and the rest for this century.
+        const bool shortYear =
+            format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy"));
+        read.parseTime = [format, shortYear](std::string_view text) -> std::optional<double> {
+            const QDateTime time = QDateTime::fromString(
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), format);
+            if (!time.isValid()) {
+                return std::nullopt;
+            }
+            QDate date = time.date();
+            if (shortYear && date.year() < 1969) {
+                date = date.addYears(100);
+            }
+            return static_cast<double>(
+                       QDateTime(date, time.time(), QTimeZone::utc()).toMSecsSinceEpoch()) /
+                   1000.0;
+        };
+    }
+    std::vector<std::shared_ptr<const Table>> tables;
+    for (const QString& file : line.files) {
+        const std::string name = SourceName(file.toStdString());
+        const Loaded loaded = LoadFile(
+            file == QLatin1String("-") ? std::string("-") : QFile::encodeName(file).toStdString());
+        if (!loaded.error.empty()) {
+            Say(loaded.error);
+            status = ExitFailure;
+            return nullptr;
+        }
+        ReadResult result = ParseTable(loaded.bytes, name, read);
+        if (!result.table) {
+            Say(result.error);
+            status = ExitFailure;
+            return nullptr;
+        }
+        if (!result.gaps.empty()) {
+            Say(result.gaps);
+        }
+        tables.push_back(std::make_shared<const Table>(std::move(*result.table)));
+    }
+    std::string error;
+    bool usage = false;
+    std::optional<DataPlot> plot = MakeDataPlot(std::move(tables), line.plot, error, &usage);
+    if (!plot) {
+        Say(error);
+        status = usage ? ExitUsage : ExitFailure;
+        return nullptr;
+    }
+    return std::make_shared<const DataPlot>(std::move(*plot));
+}
+
+std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const DataPlot>& data) {
+    data = nullptr;
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -315,8 +559,14 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
     }
     const CommandLine line = ParseCommandLine(arguments);
     switch (line.mode) {
-        case CommandLine::Mode::Window:
+        case CommandLine::Mode::Window: {
+            int status = ExitOk;
+            data = ReadData(line, status);
+            if (status != ExitOk) {
+                return status;
+            }
             return std::nullopt;
+        }
         case CommandLine::Mode::Usage:
             std::fprintf(stderr, "kurvix: %s (see kurvix --help)\n",
                          line.problem.toLocal8Bit().constData());
@@ -340,8 +590,28 @@ std::optional<int> RunCommandLine(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", problem.c_str());
                 return ExitFailure;
             }
-            return RunExport(ExportRequest{line.path, GivenName(argc, argv, line.path), line.format,
-                                           line.size, line.grid, line.view});
+            {
+                const QByteArray file = GivenName(argc, argv, line.path);
+                // Data files are never written over: they would be lost.
+                if (const std::optional<QString> input = InputAt(file, line.files)) {
+                    Say("will not write " + file.toStdString() + ": it is the data file " +
+                        input->toStdString() + ", which would be lost");
+                    return ExitUsage;
+                }
+                int status = ExitOk;
+                const std::shared_ptr<const DataPlot> plot = ReadData(line, status);
+                if (status != ExitOk) {
+                    return status;
+                }
+                if (plot && line.view &&
+                    !WidthWithinLimits(line.view->x0, line.view->x1, plot->xMax - plot->xMin)) {
+                    Say("--view: the x range must be from 1e-9 to 1e6 times the data's width (" +
+                        std::to_string(plot->xMax - plot->xMin) + ")");
+                    return ExitUsage;
+                }
+                return RunExport(ExportRequest{line.path, file, line.format, line.size, line.grid,
+                                               line.view, plot});
+            }
     }
     return ExitUsage;
 }

@@ -37,6 +37,14 @@ struct ViewFrame {
     double SurfaceY(double y) const { return (y - originY) / unitY; }
 };
 
+// How a plot of the user's data looks beyond the built-in plot: ticks on 1-2-5
+// steps (or calendar steps for times on x) with the grid on them, the y title
+// turned to read upwards, and a legend.
+struct DataLook {
+    bool timeX = false;
+    bool legend = true;
+};
+
 // What every drawing routine works on: the window's one plot state with the table
 // of curve values kept beside it, its plot area and the window itself, and the
 // frame of the view drawn.
@@ -48,6 +56,8 @@ struct PlotContext {
     ViewFrame frame{};
     // A list of the user's series to draw instead of the built-in content.
     const SeriesList* series = nullptr;
+    // Set for a plot of the user's data.
+    const DataLook* look = nullptr;
 };
 
 }  // namespace kurvix

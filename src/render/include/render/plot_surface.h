@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "model/colour.h"
 #include "model/plot_state.h"
@@ -86,6 +87,10 @@ public:
     virtual void PSet(float x, float y) = 0;
     // CurrentX, CurrentY.
     virtual void SetCurrentPoint(float x, float y) = 0;
+    // Text in the pen's colour and the window's font at `points`, the top-left
+    // corner of its line at (x, y), into the layer AutoRedraw chooses. Measured as
+    // the window measures its own text.
+    virtual void PrintText(float x, float y, std::string_view text, float points) = 0;
 
     virtual void SetForeColor(Colour colour) = 0;
     virtual Colour ForeColor() const = 0;

@@ -67,6 +67,8 @@ public:
 
     // The plot's content: the built-in samples and curves while the list is empty.
     void SetSeries(SeriesList series);
+    // The user's data as the content, with its titles, x range and axes.
+    void SetData(std::shared_ptr<const DataPlot> data);
 
     // The grid is on exactly when the grid item's caption reads "Grid Off".
     bool GridIsOn() const;
@@ -115,6 +117,10 @@ private:
     WindowServices& form_;
     RandomSource& random_;
     SeriesList series_;
+    std::shared_ptr<const DataPlot> data_;
+    DataLook look_;
+    // The plot state's titles and x range from the data, once the state exists.
+    void ApplyData();
     bool started_ = false;
     // "Plotta" has drawn since the last layout.
     bool plotted_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/data_plot.h"
 #include "model/plot_state.h"
 #include "model/series.h"
 #include "render/plot_context.h"
@@ -8,7 +9,9 @@
 #include "ui/layout.h"
 #include "ui/plot_view.h"
 
+#include <memory>
 #include <optional>
+#include <span>
 
 namespace kurvix {
 
@@ -36,6 +39,8 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
 // The default view at this step count: x from XMin to XMax, y from the curves, or
 // for a list of the user's series from its visible series over that x range.
 PlotView DefaultView(PlotContext& context, Count stepCount);
+// The view of the drawn series over x from x0 to x1: y from their values there.
+PlotView SeriesView(std::span<const SeriesToDraw> series, double x0, double x1);
 // Gives the plot area the view's coordinates, relative to the frame's origin.
 void ScaleToView(PlotSurface& plotArea, const PlotView& view, const ViewFrame& frame);
 
@@ -51,7 +56,14 @@ struct PictureScene {
     std::optional<PlotView> view;
     // The plot's content; empty: the built-in samples and curves.
     SeriesList series;
+    // The user's data the series come from, with its titles and axes; null for
+    // the built-in content or a list without data.
+    std::shared_ptr<const DataPlot> data;
 };
+
+// A scene of the user's data: the plot state at start with the data's titles
+// and x range, the data's series as its content.
+void AdoptData(PictureScene& scene, std::shared_ptr<const DataPlot> data);
 
 // Draws the scene on a fresh pair of surfaces, as the window shows it: the layout
 // for the window's sizes, then the plot ("Plotta", with the grid as it is), or

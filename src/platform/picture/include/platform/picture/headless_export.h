@@ -4,9 +4,11 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include "data/data_plot.h"
 #include "platform/picture/picture_file.h"
 
 namespace kurvix {
@@ -33,6 +35,8 @@ struct ExportRequest {
         std::optional<std::pair<double, double>> y;
     };
     std::optional<View> view;
+    // The user's data to draw instead of the built-in content.
+    std::shared_ptr<const DataPlot> data;
 };
 
 // Draws the picture that "Plotta" (and "Grid On") draws in a window of the asked

@@ -63,6 +63,7 @@ public:
     void LineTo(float x2, float y2) override;
     void PSet(float x, float y) override;
     void SetCurrentPoint(float x, float y) override;
+    void PrintText(float x, float y, std::string_view text, float points) override;
     void SetForeColor(Colour colour) override;
     Colour ForeColor() const override { return foreColour_; }
     void SetDrawWidth(std::int16_t pixels) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/window_font.h"
+
 #include <QColor>
 #include <QFont>
 #include <QSize>
@@ -20,10 +22,6 @@ inline constexpr double StartClientHeight = 5115.0;
 
 QColor SurfaceColour();
 QColor TextColour();
-// The window's font at its start size: by name, then metric-compatible and
-// common substitutes, so the text keeps about the same size where the first is
-// missing.
-QFont WindowFont();
 
 // The menu bar's items at start, left to right: object name and caption.
 struct MenuEntryLook {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QSize>
+#include <QString>
 
 #include "platform/raster/dirty_strips.h"
 #include "platform/raster/ink_bands.h"
@@ -39,6 +43,9 @@ public:
     raster::PixelBox DrawLine(const raster::Pen& pen, const raster::Segment& segment,
                               bool persistent);
     raster::PixelBox DrawDot(const raster::Pen& pen, double x, double y, bool persistent);
+    // Text with the top-left corner of its line at a device position.
+    raster::PixelBox DrawText(const QString& text, const QFont& font, const QColor& colour,
+                              QPointF topLeft, bool persistent);
 
     // Puts the persistent picture back where the screen differs from it; the boxes
     // that were restored.

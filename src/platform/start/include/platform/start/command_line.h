@@ -3,7 +3,11 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+#include "data/data_plot.h"
+#include "data/reader.h"
 
 #include "platform/picture/headless_export.h"
 #include "platform/picture/picture_file.h"
@@ -27,6 +31,11 @@ struct CommandLine {
     std::optional<QSize> size;
     bool grid = false;
     std::optional<ExportRequest::View> view;
+    // Data files to plot ("-": standard input), how to read them, what to draw.
+    QStringList files;
+    ReadOptions read;
+    QString timeFormat;
+    PlotRequest plot;
     // Usage: the problem, in one line.
     QString problem;
 };
@@ -37,9 +46,16 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 // --help's text. Needs a QCoreApplication.
 QString HelpText();
 
+// Reads the data files the command line names and makes their plot; one line on
+// stderr per file with fields that are not numbers. Null with the exit status
+// set after one line on stderr when they cannot be read or drawn; null with 0
+// when the command line names no file.
+std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status);
+
 // Runs what the command line asks for unless that is the window: help, version,
 // an export, or one line about bad usage on stderr; returns the exit status then.
-// Nothing when the window is to open. Called before any QApplication exists.
-std::optional<int> RunCommandLine(int argc, char** argv);
+// Nothing when the window is to open, with `data` set to the data it shows (null:
+// the built-in content). Called before any QApplication exists.
+std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const DataPlot>& data);
 
 }  // namespace kurvix

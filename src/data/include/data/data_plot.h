@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/table.h"
+#include "model/series.h"
+
+namespace kurvix {
+
+// What the command line says about the columns and the look of a plot of data.
+struct PlotRequest {
+    // -x and -y: a 1-based number or a header name.
+    std::optional<std::string> x;
+    std::vector<std::string> y;
+    // --points, --lines: nothing decided by the data.
+    std::optional<SeriesStyle> style;
+    std::optional<std::string> title;
+    std::optional<std::string> xTitle;
+    std::optional<std::string> yTitle;
+    bool legend = true;
+};
+
+// The columns of one table a plot takes: x (nothing: the row number) and the y
+// columns, each a series.
+struct ColumnChoice {
+    std::optional<std::size_t> x;
+    std::vector<std::size_t> y;
+};
+
+// The x and y columns of a table, as asked or by default: the first column is x
+// when it holds numbers or times and there is another, and every other column of
+// numbers is a series. One line naming the table on a failure.
+std::optional<ColumnChoice> ChooseColumns(const Table& table, const PlotRequest& request,
+                                          std::string& error);
+
+// A plot of the user's data: the tables, which columns each gives, the series
+// made of them, the titles and whether x is a time axis.
+struct DataPlot {
+    std::vector<std::shared_ptr<const Table>> tables;
+    std::vector<ColumnChoice> choices;
+    SeriesList series;
+    bool timeX = false;
+    bool legend = true;
+    std::string title;
+    std::string xTitle;
+    std::string yTitle;
+    // The x range of the data, its finite values.
+    double xMin = 0.0;
+    double xMax = 1.0;
+};
+
+// The colours series take in turn: Okabe and Ito's palette for colour-blind
+// readers, without its yellow, which does not show on white.
+Colour PaletteColour(std::size_t index);
+
+// Builds the plot of the tables; one line on a failure: a column asked for that
+// is not there (`usage` set), or a time axis beside a numeric one.
+std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> tables,
+                                     const PlotRequest& request, std::string& error,
+                                     bool* usage = nullptr);
+
+// The data as loaded over x from x0 to x1, as CSV: for each table a header of its
+// x and y names, then its rows whose x is in the range; tables apart by a blank
+// line. Numbers in the fewest digits that read back the same, times in ISO 8601.
+std::string DataCsv(const DataPlot& plot, double x0, double x1, char separator = ',');
+
+}  // namespace kurvix

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/series.h"
+#include "render/plot_context.h"
+
+namespace kurvix {
+
+// Where the ticks of a plot of the user's data fall along one axis, and what
+// the labels say: a major tick at each label, minor ticks between.
+struct AxisTick {
+    double value = 0.0;
+    std::string label;
+};
+struct AxisTicks {
+    std::vector<AxisTick> major;
+    std::vector<double> minor;
+};
+
+// Twips between labels: about 80 pixels at 96 dots per inch.
+inline constexpr double LabelSpacing = 1200.0;
+
+// Numbers from lo to hi over `length` twips: steps of 1, 2 or 5 times a power of
+// ten, about LabelSpacing apart; each label with the decimals the step needs, or
+// in exponent form past ten characters.
+AxisTicks NumberTicks(const WindowText& form, double lo, double hi, double length);
+
+// Times (seconds since 1970, UTC) from lo to hi over `length` twips, on calendar
+// steps: years, months, days, hours, minutes, seconds, milliseconds.
+AxisTicks TimeTicks(double lo, double hi, double length);
+
+// The ticks of the context's view across and up.
+AxisTicks XTicks(const PlotContext& context);
+AxisTicks YTicks(const PlotContext& context);
+
+// The legend: each series' name beside a sample of its line or dot, in the
+// plot area's corner that the drawn series cover least; hidden series greyed.
+void DrawLegend(PlotContext& context, std::span<const SeriesToDraw> drawn);
+
+}  // namespace kurvix
