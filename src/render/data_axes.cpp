@@ -19,10 +19,6 @@ constexpr double Day = 86400.0;
 // Labels longer than this take exponent form.
 constexpr std::size_t LongestFixed = 10;
 
-double Intervals(double length) {
-    return std::max(1.0, std::floor(length / LabelSpacing));
-}
-
 // The number with `decimals` decimals, in the window's number format.
 std::string Fixed(const WindowText& form, double value, int decimals) {
     return form.Format(value, decimals > 0
@@ -38,6 +34,16 @@ std::string Exponent(const WindowText& form, double value, int digits) {
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                        std::chars_format::scientific, std::clamp(digits, 0, 15));
     std::string text(buffer.data(), written.ptr);
+    // No trailing zeros in the mantissa: "5e+11", not "5.0e+11".
+    const std::size_t e = text.find('e');
+    std::size_t end = e;
+    while (end > 0 && text[end - 1] == '0') {
+        --end;
+    }
+    if (end > 0 && text[end - 1] == '.') {
+        --end;
+    }
+    text.erase(end, e - end);
     // The locale's decimal mark, as in fixed labels.
     const std::string half = form.Format(0.5, "0.0");
     if (half.size() == 3 && half[1] != '.') {
@@ -91,32 +97,45 @@ std::string TimeLabel(double value, const TimeStep& step, bool severalDays) {
 
 }  // namespace
 
-AxisTicks NumberTicks(const WindowText& form, double lo, double hi, double length) {
-    AxisTicks ticks;
-    if (!(hi > lo) || !std::isfinite(hi - lo)) {
-        return ticks;
+namespace {
+
+// Whether labels this far apart (twips) leave room between them.
+bool Fit(const WindowText& form, const AxisTicks& ticks, double spacing) {
+    double widest = 0.0;
+    for (const AxisTick& tick : ticks.major) {
+        widest = std::max(widest, static_cast<double>(form.TextWidth(tick.label)));
     }
-    const double raw = (hi - lo) / Intervals(length);
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double mantissa = raw / power;
-    const int factor = mantissa < 1.5 ? 1 : (mantissa < 3.5 ? 2 : (mantissa < 7.5 ? 5 : 10));
-    const double step = factor * power;
+    return widest + static_cast<double>(form.TextWidth("00")) <= spacing;
+}
+
+// The smallest of the steps 1, 2 and 5 times a power of ten that is at least
+// `least`, and the ones after it.
+double NextNumberStep(double least) {
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (factor * power >= least * (1.0 - 1e-12)) {
+            return factor * power;
+        }
+    }
+    return 10.0 * power;
+}
+
+AxisTicks NumberTicksAt(const WindowText& form, double lo, double hi, double step) {
+    AxisTicks ticks;
     const double first = std::ceil(lo / step);
     const double last = std::floor(hi / step);
     if (!(last - first < 1000.0)) {
         return ticks;
     }
     double largest = 0.0;
-    std::vector<double> values;
     for (double k = first; k <= last; k += 1.0) {
-        values.push_back(k * step);
         largest = std::max(largest, std::abs(k * step));
     }
     const int stepPower = static_cast<int>(std::floor(std::log10(step) + 1e-9));
     const int decimals = std::max(0, -stepPower);
     bool fixed = decimals <= 9;
-    for (const double value : values) {
-        ticks.major.push_back({value, Fixed(form, value, decimals)});
+    for (double k = first; k <= last; k += 1.0) {
+        ticks.major.push_back({k * step, Fixed(form, k * step, decimals)});
         fixed = fixed && ticks.major.back().label.size() <= LongestFixed;
     }
     if (!fixed) {
@@ -126,88 +145,116 @@ AxisTicks NumberTicks(const WindowText& form, double lo, double hi, double lengt
             tick.label = Exponent(form, tick.value, digits);
         }
     }
-    AddMinor(ticks, lo, hi, step, factor == 2 ? 4 : 5);
+    const double mantissa = step / std::pow(10.0, stepPower);
+    AddMinor(ticks, lo, hi, step, mantissa > 1.5 && mantissa < 3.5 ? 4 : 5);
     return ticks;
 }
 
-AxisTicks TimeTicks(double lo, double hi, double length) {
+// Steps for times: fixed lengths of seconds, then calendar months (a year is 12).
+constexpr std::array<TimeStep, 41> TimeSteps{{
+    {0.001, 0},       {0.002, 0},      {0.005, 0},      {0.01, 0},        {0.02, 0},
+    {0.05, 0},        {0.1, 0},        {0.2, 0},        {0.5, 0},         {1, 0},
+    {2, 0},           {5, 0},          {10, 0},         {15, 0},          {30, 0},
+    {Minute, 0},      {2 * Minute, 0}, {5 * Minute, 0}, {10 * Minute, 0}, {15 * Minute, 0},
+    {30 * Minute, 0}, {Hour, 0},       {2 * Hour, 0},   {3 * Hour, 0},    {6 * Hour, 0},
+    {12 * Hour, 0},   {Day, 0},        {2 * Day, 0},    {7 * Day, 0},     {0, 1},
+    {0, 2},           {0, 3},          {0, 6},          {0, 12},          {0, 24},
+    {0, 60},          {0, 120},        {0, 240},        {0, 600},         {0, 1200},
+    {0, 6000},
+}};
+
+constexpr double MonthLength = 30.436875 * Day;
+
+double Length(const TimeStep& step) {
+    return step.seconds > 0.0 ? step.seconds : step.months * MonthLength;
+}
+
+AxisTicks TimeTicksAt(double lo, double hi, const TimeStep& step) {
     AxisTicks ticks;
-    if (!(hi > lo) || !std::isfinite(hi - lo)) {
-        return ticks;
-    }
-    // Dates and times take more room than numbers.
-    const double raw = (hi - lo) / std::max(1.0, std::floor(length / (LabelSpacing * 1.25)));
-    constexpr std::array<TimeStep, 27> Steps{{
-        {0.001, 0},       {0.002, 0},      {0.005, 0},      {0.01, 0},        {0.02, 0},
-        {0.05, 0},        {0.1, 0},        {0.2, 0},        {0.5, 0},         {1, 0},
-        {2, 0},           {5, 0},          {10, 0},         {15, 0},          {30, 0},
-        {Minute, 0},      {2 * Minute, 0}, {5 * Minute, 0}, {10 * Minute, 0}, {15 * Minute, 0},
-        {30 * Minute, 0}, {Hour, 0},       {2 * Hour, 0},   {3 * Hour, 0},    {6 * Hour, 0},
-        {12 * Hour, 0},   {Day, 0},
-    }};
-    TimeStep step{0.0, 0};
-    for (const TimeStep& candidate : Steps) {
-        if (candidate.seconds >= raw) {
-            step = candidate;
-            break;
-        }
-    }
-    if (step.seconds == 0.0 && raw <= 2 * Day) {
-        step = {2 * Day, 0};
-    } else if (step.seconds == 0.0 && raw <= 7 * Day) {
-        step = {7 * Day, 0};
-    }
     const bool severalDays = hi - lo > Day;
     if (step.seconds > 0.0) {
-        // Multiples of the step from 1970: midnights for days, Thursdays for weeks.
+        // Multiples of the step from 1970: midnights for days.
         const double first = std::ceil(lo / step.seconds);
         const double last = std::floor(hi / step.seconds);
         if (!(last - first < 1000.0)) {
             return ticks;
         }
         for (double k = first; k <= last; k += 1.0) {
-            const double value = k * step.seconds;
-            ticks.major.push_back({value, TimeLabel(value, step, severalDays)});
+            ticks.major.push_back(
+                {k * step.seconds, TimeLabel(k * step.seconds, step, severalDays)});
         }
         return ticks;
     }
-    // Calendar months and years.
-    constexpr std::array<int, 12> MonthSteps{1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 6000};
-    const double monthLength = 30.436875 * Day;
-    step.months = MonthSteps.back();
-    for (const int months : MonthSteps) {
-        if (months * monthLength >= raw) {
-            step.months = months;
-            break;
-        }
-    }
-    while (step.months * monthLength < raw && step.months < 1200000) {
-        step.months *= 10;
-    }
     const CivilTime start = CivilFromSeconds(lo);
     std::int64_t index = start.year * 12 + (start.month - 1);
-    index = (index / step.months + (index % step.months != 0 ? 1 : 0)) * step.months;
-    for (int guard = 0; guard < 1000; ++guard, index += step.months) {
+    const std::int64_t months = step.months;
+    index = (index / months + (index % months > 0 ? 1 : 0)) * months;
+    for (int guard = 0; guard < 1000; ++guard, index += months) {
         CivilTime at;
         at.year = index / 12;
         at.month = static_cast<int>(index % 12) + 1;
         const double value = SecondsFromCivil(at);
-        if (value < lo) {
-            continue;
-        }
         if (value > hi) {
             break;
         }
-        ticks.major.push_back({value, TimeLabel(value, step, severalDays)});
+        if (value >= lo) {
+            ticks.major.push_back({value, TimeLabel(value, step, severalDays)});
+        }
     }
     return ticks;
+}
+
+}  // namespace
+
+AxisTicks NumberTicks(const WindowText& form, double lo, double hi, double length) {
+    if (!(hi > lo) || !std::isfinite(hi - lo) || !(length > 0.0)) {
+        return {};
+    }
+    // At least about 60 pixels apart, more where the labels need it.
+    double step = NextNumberStep((hi - lo) * MinimumSpacing / length);
+    for (int tries = 0; tries < 8; ++tries) {
+        AxisTicks ticks = NumberTicksAt(form, lo, hi, step);
+        if (Fit(form, ticks, length * step / (hi - lo)) || tries == 7) {
+            return ticks;
+        }
+        step = NextNumberStep(step * 1.5);
+    }
+    return {};
+}
+
+AxisTicks TimeTicks(const WindowText& form, double lo, double hi, double length) {
+    if (!(hi > lo) || !std::isfinite(hi - lo) || !(length > 0.0)) {
+        return {};
+    }
+    const double least = (hi - lo) * MinimumSpacing / length;
+    AxisTicks widest;
+    for (const TimeStep& step : TimeSteps) {
+        if (Length(step) < least) {
+            continue;
+        }
+        AxisTicks ticks = TimeTicksAt(lo, hi, step);
+        if (Fit(form, ticks, length * Length(step) / (hi - lo))) {
+            return ticks;
+        }
+        widest = std::move(ticks);
+    }
+    // Spans of more than 500 years: years on steps of 1-2-5.
+    for (double years = 1000.0; years < 1e9; years *= 10.0) {
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            const TimeStep step{0.0, static_cast<int>(std::min(12.0 * years * factor, 2e9))};
+            if (Length(step) >= least) {
+                return TimeTicksAt(lo, hi, step);
+            }
+        }
+    }
+    return widest;
 }
 
 AxisTicks XTicks(const PlotContext& context) {
     const ViewFrame& frame = context.frame;
     const double length = static_cast<double>(context.plotArea.Width());
     if (context.look != nullptr && context.look->timeX) {
-        return TimeTicks(frame.left, frame.right, length);
+        return TimeTicks(context.form, frame.left, frame.right, length);
     }
     return NumberTicks(context.form, frame.left, frame.right, length);
 }

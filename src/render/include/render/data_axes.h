@@ -20,17 +20,20 @@ struct AxisTicks {
     std::vector<double> minor;
 };
 
-// Twips between labels: about 80 pixels at 96 dots per inch.
-inline constexpr double LabelSpacing = 1200.0;
+// The least distance between labels, in twips: 60 pixels at 96 dots per inch,
+// so that they stand 60 to 150 pixels apart, about 80 on the whole.
+inline constexpr double MinimumSpacing = 900.0;
 
 // Numbers from lo to hi over `length` twips: steps of 1, 2 or 5 times a power of
-// ten, about LabelSpacing apart; each label with the decimals the step needs, or
-// in exponent form past ten characters.
+// ten, at least MinimumSpacing apart and wider where the labels need it; each
+// label with the decimals the step needs, or in exponent form past ten
+// characters.
 AxisTicks NumberTicks(const WindowText& form, double lo, double hi, double length);
 
 // Times (seconds since 1970, UTC) from lo to hi over `length` twips, on calendar
-// steps: years, months, days, hours, minutes, seconds, milliseconds.
-AxisTicks TimeTicks(double lo, double hi, double length);
+// steps: years, months, days, hours, minutes, seconds, milliseconds; as far
+// apart as the labels need.
+AxisTicks TimeTicks(const WindowText& form, double lo, double hi, double length);
 
 // The ticks of the context's view across and up.
 AxisTicks XTicks(const PlotContext& context);
