@@ -17,8 +17,11 @@ SOAK_EVENTS  ?= 0
 SOAK_STEPS   ?= 10000
 SOAK_JOBS    ?= 1
 SOAK_BUILD   ?= $(BUILD_DIR)
+# `make fuzz`: seconds to run, and where the fuzzer builds.
+FUZZ_SECONDS ?= 600
+FUZZ_DIR     ?= build-fuzz
 
-FORMAT_DIRS  := src tests bench
+FORMAT_DIRS  := src tests bench fuzz
 FORMAT_FILES  = $(shell find $(FORMAT_DIRS) -name '*.cpp' -o -name '*.h' | sort)
 
 # What a desktop may export that the suite must not depend on: display scaling,
@@ -36,7 +39,7 @@ HOSTILE_ENVIRONMENT := \
 	QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-kurvix-none
 
 .PHONY: all help deps configure build run test test-normal test-hostile test-asan \
-	format format-check bench bench-export bench-x soak install uninstall deb clean
+	format format-check bench bench-export bench-x bench-data fuzz soak install uninstall deb clean
 
 all: build
 
@@ -52,6 +55,9 @@ help:
 	@echo "make bench-export  kurvix --export against gnuplot and matplotlib"
 	@echo "make bench-x       the real program from outside on Xvfb, against a plain Qt program,"
 	@echo "                   a bare Qt window and matplotlib (XBENCH_ARGS)"
+	@echo "make bench-data    a 10^6-row data file exported by kurvix and by gnuplot, side by side"
+	@echo "make fuzz          the data reader under libFuzzer with ASan and UBSan for FUZZ_SECONDS;"
+	@echo "                   new inputs that find new paths join tests/data/corpus"
 	@echo "make soak          the random-event exerciser on fresh seeds (SOAK_SECONDS, SOAK_EVENTS)"
 	@echo "make install       install what make build built (PREFIX, DESTDIR)"
 	@echo "make uninstall     remove what make install installed"
@@ -121,6 +127,23 @@ bench: configure
 
 # kurvix --export as a whole process against gnuplot's png and pngcairo terminals
 # and matplotlib's savefig; installs gnuplot-nox and python3-matplotlib first.
+# The data reader under libFuzzer (clang), its corpus in tests/data/corpus, which
+# the suite reads back as regression cases.
+fuzz:
+	@scripts/install-deps fuzz
+	CXX=clang++ cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	mkdir -p $(FUZZ_DIR)/found
+	$(FUZZ_DIR)/reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -jobs=$(JOBS) \
+		-workers=$(JOBS) -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/found tests/data/corpus
+	$(FUZZ_DIR)/reader_fuzz -merge=1 tests/data/corpus $(FUZZ_DIR)/found
+
+# A 10^6-row file of two columns exported to PNG by kurvix and by gnuplot's png
+# terminal in the same run (BENCH_ARGS, e.g. --rounds 9).
+bench-data: build
+	@scripts/install-deps bench
+	/usr/bin/python3 bench/data_bench.py --kurvix $(BUILD_DIR)/src/kurvix $(BENCH_ARGS)
+
 bench-export: build
 	@scripts/install-deps bench
 	/usr/bin/python3 bench/export_bench.py --kurvix $(BUILD_DIR)/src/kurvix $(BENCH_ARGS)

@@ -258,18 +258,20 @@ struct TimeReader {
 
     Cell Parse(std::string_view field, bool decimalComma, double& value) const {
         if (epoch) {
-            return ParseNumber(field, decimalComma, value);
+            const Cell cell = ParseNumber(field, decimalComma, value);
+            // Past any calendar: as a value past a double's range.
+            return cell == Cell::Value && std::abs(value) > LatestTime ? Cell::Gap : cell;
         }
         field = Bare(field);
         if (IsGapWord(field)) {
             return Cell::Gap;
         }
         const std::optional<double> time = custom ? options.parseTime(field) : ParseIsoTime(field);
-        if (!time) {
+        if (!time || !std::isfinite(*time)) {
             return Cell::Bad;
         }
         value = *time;
-        return Cell::Value;
+        return std::abs(value) > LatestTime ? Cell::Gap : Cell::Value;
     }
 };
 

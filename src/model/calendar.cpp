@@ -1,5 +1,6 @@
 #include "model/calendar.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -51,6 +52,7 @@ std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
 
 CivilTime CivilFromSeconds(double seconds) {
     CivilTime time;
+    seconds = std::isnan(seconds) ? 0.0 : std::clamp(seconds, -LatestTime, LatestTime);
     const double days = std::floor(seconds / SecondsPerDay);
     double rest = seconds - days * SecondsPerDay;
     if (rest < 0.0) {
@@ -166,6 +168,7 @@ std::string IsoText(double seconds, int decimals, bool dateOnly) {
         return {};
     }
     decimals = decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals);
+    seconds = std::clamp(seconds, -LatestTime, LatestTime);
     // The day, then the time of day in whole units of the last decimal shown, so
     // that 59.9996 s shown to three decimals reads as the next minute.
     auto unitsPerSecond = std::int64_t{1};

@@ -10,6 +10,9 @@ namespace kurvix {
 // Times are seconds since 1970-01-01 00:00 UTC, as doubles. A time written
 // without a zone is read as UTC and shown as it was written.
 
+// Times past a million years from 1970 either way are no time of a calendar.
+inline constexpr double LatestTime = 3.15e13;
+
 // A date and time of day in the proleptic Gregorian calendar.
 struct CivilTime {
     std::int64_t year = 1970;
@@ -22,6 +25,7 @@ struct CivilTime {
 
 // Days since 1970-01-01 of a date, and back.
 std::int64_t DaysFromCivil(std::int64_t year, int month, int day);
+// Seconds past LatestTime either way are taken as LatestTime.
 CivilTime CivilFromSeconds(double seconds);
 double SecondsFromCivil(const CivilTime& time);
 
