@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "render/tick_labels.h"
@@ -49,12 +50,55 @@ double InsideAcross(double wanted, double width, double clientWidth) {
     return std::max(std::min(wanted, clientWidth - width), 0.0);
 }
 
+// The text cut at a character boundary, with an ellipsis, to be at most `room`
+// twips long; the whole text where it fits.
+std::string Shortened(const WindowText& form, std::string_view text, double room) {
+    if (static_cast<double>(form.TextWidth(text)) <= room) {
+        return std::string(text);
+    }
+    const std::string_view ellipsis = "\xE2\x80\xA6";
+    std::string kept;
+    std::string longest;
+    ForEachCharacter(text, [&](std::string_view ch) {
+        kept += ch;
+        if (static_cast<double>(form.TextWidth(kept + std::string(ellipsis))) <= room) {
+            longest = kept;
+        }
+    });
+    return longest.empty() ? std::string() : longest + std::string(ellipsis);
+}
+
+// A plot of the user's data: the y title turned to read upwards, centred on the
+// plot area's height, left of the y labels and inside the window, shortened to
+// the plot area's height.
+void DrawUpwardsTitle(PlotContext& context) {
+    const PlotSurface& plotArea = context.plotArea;
+    WindowText& form = context.form;
+    const std::string title =
+        Shortened(form, context.state.YTitle, static_cast<double>(plotArea.Height()));
+    if (title.empty()) {
+        return;
+    }
+    const double length = static_cast<double>(form.TextWidth(title));
+    const double thickness = static_cast<double>(form.TextHeight(title));
+    const double right = YLabelsLeft(context) - static_cast<double>(form.TextWidth("0"));
+    form.SetCurrentX(static_cast<float>(std::max(right - thickness, 0.0)));
+    form.SetCurrentY(
+        static_cast<float>(std::max(static_cast<double>(plotArea.Top()) +
+                                        (static_cast<double>(plotArea.Height()) - length) / 2.0,
+                                    0.0)));
+    form.PrintUpwards(title);
+}
+
 }  // namespace
 
 void DrawTitles(PlotContext& context) {
     const PlotState& state = context.state;
     const PlotSurface& plotArea = context.plotArea;
     WindowText& form = context.form;
+    if (context.look != nullptr) {
+        DrawUpwardsTitle(context);
+    }
 
     const double left = static_cast<double>(plotArea.Left());
     const double top = static_cast<double>(plotArea.Top());
@@ -63,7 +107,9 @@ void DrawTitles(PlotContext& context) {
     const double clientWidth = static_cast<double>(form.ScaleWidth());
     const double clientHeight = static_cast<double>(form.ScaleHeight());
 
-    const std::string_view yTitle = state.YTitle;
+    // A plot of the user's data has its y title turned instead.
+    const std::string_view yTitle =
+        context.look != nullptr ? std::string_view() : std::string_view(state.YTitle);
     double columnHeight = 0.0;
     double widestCharacter = 0.0;
     ForEachCharacter(yTitle, [&](std::string_view ch) {

@@ -202,7 +202,7 @@ void TestReader::gapsAreCountedOnce() {
 void TestReader::failures_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("error");
-    QTest::newRow("binary") << QByteArray("x,y\n1,2\n\x89PNG\0\x01", 16)
+    QTest::newRow("binary") << QByteArray("x,y\n1,2\n\x89PNG\0\x01", 14)
                             << QStringLiteral(
                                    "f.csv: a binary file, not text: a NUL byte on line 3");
     QTest::newRow("no numbers") << QByteArray("a,b\nc,d\n")

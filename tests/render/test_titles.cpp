@@ -62,6 +62,49 @@ private slots:
 
     // The x title centred under the plot area, one and a half lines below it; the
     // graph title 1.5 times larger, centred on the window, raised by half an "A".
+    // A plot of the user's data turns its y title to read upwards, centred on the
+    // plot area's height and left of the y labels; one too long for the height is
+    // cut, with an ellipsis.
+    void dataYTitleReadsUpwards_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << "level, m" << false;
+        QTest::newRow("too long") << QString(40, QLatin1Char('W')) << true;
+    }
+    void dataYTitleReadsUpwards() {
+        QFETCH(QString, title);
+        QFETCH(bool, cut);
+        TitleRig rig;
+        const DataLook look;
+        rig.context.look = &look;
+        rig.context.frame.left = 0.0;
+        rig.context.frame.right = 4.0;
+        rig.context.frame.bottom = 0.0;
+        rig.context.frame.top = 1.0;
+        rig.state.YTitle = title.toStdString();
+        DrawTitles(rig.context);
+        std::vector<PrintRecord> upwards;
+        for (const PrintRecord& print : rig.form.prints) {
+            if (print.upwards) {
+                upwards.push_back(print);
+            }
+        }
+        QCOMPARE(static_cast<int>(upwards.size()), 1);
+        // The x title and the graph title besides: no column of characters.
+        QCOMPARE(static_cast<int>(rig.form.prints.size()), 3);
+        const PrintRecord& printed = upwards.front();
+        const float length = rig.form.TextWidth(printed.text);
+        QVERIFY(length <= 3000.0f);
+        QCOMPARE(Q(printed.text).endsWith(QChar(0x2026)), cut);
+        if (!cut) {
+            QCOMPARE(Q(printed.text), title);
+        }
+        QCOMPARE(printed.y + length / 2.0f, 500.0f + 1500.0f);
+        QVERIFY(printed.x >= 0.0f);
+        QVERIFY(printed.x + rig.form.TextHeight(printed.text) <=
+                static_cast<float>(YLabelsLeft(rig.context)));
+    }
+
     void xAndGraphTitles() {
         TitleRig rig;
         DrawTitles(rig.context);

@@ -17,6 +17,7 @@ struct PrintRecord {
     float x = 0.0f;
     float y = 0.0f;
     float fontSize = 0.0f;
+    bool upwards = false;
 };
 
 // A window that draws nothing and remembers what it was asked to print, with the
@@ -79,10 +80,14 @@ public:
     float CurrentY() const override { return currentY_; }
 
     void Print(std::string_view text) override {
-        prints.push_back(PrintRecord{std::string(text), currentX_, currentY_, fontSize_});
+        prints.push_back(PrintRecord{std::string(text), currentX_, currentY_, fontSize_, false});
         currentX_ = 0.0f;
         currentY_ += TextHeight(text);
         Note("Print " + std::string(text));
+    }
+    void PrintUpwards(std::string_view text) override {
+        prints.push_back(PrintRecord{std::string(text), currentX_, currentY_, fontSize_, true});
+        Note("PrintUpwards " + std::string(text));
     }
     float TextWidth(std::string_view text) const override {
         float units = 0.0f;

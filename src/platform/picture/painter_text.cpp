@@ -73,6 +73,22 @@ void PainterText::Print(std::string_view text) {
     currentY_ += TextHeight(text);
 }
 
+void PainterText::PrintUpwards(std::string_view text) {
+    const QString line = FromUtf8(text);
+    if (line.trimmed().isEmpty()) {
+        return;
+    }
+    painter_.save();
+    painter_.setFont(drawingFont_);
+    painter_.setPen(place_.textColour);
+    painter_.translate(
+        static_cast<double>(currentX_) / place_.twipsPerPixelX + metrics_.ascent(),
+        static_cast<double>(currentY_) / place_.twipsPerPixelY + metrics_.horizontalAdvance(line));
+    painter_.rotate(-90.0);
+    painter_.drawText(QPointF(0.0, 0.0), line);
+    painter_.restore();
+}
+
 float PainterText::TextWidth(std::string_view text) const {
     return static_cast<float>(metrics_.horizontalAdvance(FromUtf8(text)) * place_.twipsPerPixelX);
 }

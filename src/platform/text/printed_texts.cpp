@@ -10,12 +10,30 @@ QPointF BaselineStart(const PrintedText& entry, double twipsPerPixelX, double tw
                    entry.topLeftTwips.y() / twipsPerPixelY + entry.ascent);
 }
 
+void DrawEntry(QPainter& painter, const PrintedText& entry, double twipsPerPixelX,
+               double twipsPerPixelY) {
+    painter.setFont(entry.font);
+    painter.setPen(entry.colour);
+    if (!entry.upwards) {
+        painter.drawText(BaselineStart(entry, twipsPerPixelX, twipsPerPixelY), entry.text);
+        return;
+    }
+    // The baseline runs up the box's left part, from its bottom, the glyphs' tops
+    // to the left.
+    painter.save();
+    painter.translate(entry.topLeftTwips.x() / twipsPerPixelX + entry.ascent,
+                      entry.topLeftTwips.y() / twipsPerPixelY + entry.advance);
+    painter.rotate(-90.0);
+    painter.drawText(QPointF(0.0, 0.0), entry.text);
+    painter.restore();
+}
+
 namespace {
 
 // Exact comparison on purpose: QPointF's operator== is fuzzy.
 bool SameText(const PrintedText& a, const PrintedText& b) {
     return a.topLeftTwips.x() == b.topLeftTwips.x() && a.topLeftTwips.y() == b.topLeftTwips.y() &&
-           a.text == b.text && a.font == b.font && a.colour == b.colour;
+           a.text == b.text && a.font == b.font && a.colour == b.colour && a.upwards == b.upwards;
 }
 
 }  // namespace

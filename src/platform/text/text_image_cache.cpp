@@ -71,11 +71,8 @@ void TextImageCache::Render(PrintedText& entry) const {
     {
         QPainter painter(&canvas);
         painter.translate(-box.x() / ratio, -box.y() / ratio);
-        painter.setFont(entry.font);
-        painter.setPen(entry.colour);
-        painter.drawText(BaselineStart(entry, CoordinateMap::TwipsPerPixel(key_.dpiX),
-                                       CoordinateMap::TwipsPerPixel(key_.dpiY)),
-                         entry.text);
+        DrawEntry(painter, entry, CoordinateMap::TwipsPerPixel(key_.dpiX),
+                  CoordinateMap::TwipsPerPixel(key_.dpiY));
     }
     // Cut to the pixels that differ from the background.
     const QRgb blank = key_.background.rgb();

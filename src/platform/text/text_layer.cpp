@@ -63,7 +63,8 @@ double TextLayer::TextHeight() const {
     return measurer_.Metrics().height() * TwipsPerPixelY();
 }
 
-QRect TextLayer::PrintText(QPointF topLeftTwips, const QString& text, QRect& dropped) {
+QRect TextLayer::PrintText(QPointF topLeftTwips, const QString& text, QRect& dropped,
+                           bool upwards) {
     dropped = QRect();
     if (text.isEmpty()) {
         return {};
@@ -74,6 +75,8 @@ QRect TextLayer::PrintText(QPointF topLeftTwips, const QString& text, QRect& dro
     entry.font = measurer_.Font();
     entry.colour = textColour_;
     entry.ascent = measurer_.Metrics().ascent();
+    entry.advance = measurer_.Measure(text).advance;
+    entry.upwards = upwards;
     entry.bounds = PixelBounds(entry);
     const QRect bounds = entry.bounds;
     bool unchanged = false;
@@ -87,6 +90,11 @@ QRect TextLayer::PixelBounds(const PrintedText& entry) const {
     const TextMeasurer::Measured& measured = measurer_.Measure(entry.text);
     const QPointF topLeft(entry.topLeftTwips.x() / TwipsPerPixelX(),
                           entry.topLeftTwips.y() / TwipsPerPixelY());
+    if (entry.upwards) {
+        return QRectF(topLeft, QSizeF(metrics.height(), measured.advance))
+            .toAlignedRect()
+            .adjusted(-OverhangPixels, -OverhangPixels, OverhangPixels, OverhangPixels);
+    }
     const QRectF lineBox(topLeft, QSizeF(measured.advance, metrics.height()));
     const QRectF ink = measured.ink.translated(topLeft.x(), topLeft.y() + metrics.ascent());
     return lineBox.united(ink).toAlignedRect().adjusted(-OverhangPixels, -OverhangPixels,
@@ -114,9 +122,7 @@ void TextLayer::Paint(QPainter& painter, const QRect& dirty, double devicePixelR
                               entry.cached.image);
             continue;
         }
-        painter.setFont(entry.font);
-        painter.setPen(entry.colour);
-        painter.drawText(BaselineStart(entry, perX, perY), entry.text);
+        DrawEntry(painter, entry, perX, perY);
     }
 }
 
@@ -147,6 +153,19 @@ void TextCursor::Print(std::string_view text) {
     // On to the start of the next line.
     currentX_ = 0.0f;
     currentY_ += TextHeight(text);
+}
+
+void TextCursor::PrintUpwards(std::string_view text) {
+    QRect dropped;
+    const QRect bounds =
+        layer_.PrintText(QPointF(static_cast<double>(currentX_), static_cast<double>(currentY_)),
+                         FromUtf8(text), dropped, true);
+    if (!dropped.isNull()) {
+        Changed(dropped);
+    }
+    if (!bounds.isNull()) {
+        Changed(bounds);
+    }
 }
 
 float TextCursor::TextWidth(std::string_view text) const {

@@ -33,6 +33,10 @@ public:
     // text colour and font, then moves the position down one line of text.
     // The text stays until the next Cls.
     virtual void Print(std::string_view text) = 0;
+    // Draws the text turned a quarter to read upwards, in a box TextHeight wide and
+    // TextWidth tall whose top-left corner is at the text position; the position
+    // stays where it is.
+    virtual void PrintUpwards(std::string_view text) = 0;
     virtual float TextWidth(std::string_view text) const = 0;
     virtual float TextHeight(std::string_view text) const = 0;
     // Erases the window surface to its background colour.

@@ -52,6 +52,7 @@ public:
     float CurrentX() const override { return currentX_; }
     float CurrentY() const override { return currentY_; }
     void Print(std::string_view text) override;
+    void PrintUpwards(std::string_view text) override;
     float TextWidth(std::string_view text) const override;
     float TextHeight(std::string_view text) const override;
     // Fills the client area with the window's background.

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -29,14 +30,20 @@ struct PrintedText {
     QString text;
     QFont font;  // resolved against the widget's font
     QColor colour;
-    double ascent = 0.0;  // pixels from the line's top to its baseline
-    QRect bounds;         // the logical pixels it may touch
+    double ascent = 0.0;   // pixels from the line's top to its baseline
+    double advance = 0.0;  // pixels along the baseline
+    bool upwards = false;  // turned a quarter, reading upwards
+    QRect bounds;          // the logical pixels it may touch
     TextImage cached;
 };
 
 // Where the text's baseline starts, in logical pixels: an entry holds the top-left
 // corner of its line, and text is drawn from its baseline.
 QPointF BaselineStart(const PrintedText& entry, double twipsPerPixelX, double twipsPerPixelY);
+
+// Draws the entry with the painter, turned when it reads upwards.
+void DrawEntry(QPainter& painter, const PrintedText& entry, double twipsPerPixelX,
+               double twipsPerPixelY);
 
 // The texts printed on the window since it was last cleared, oldest first.
 //

@@ -62,7 +62,10 @@ public:
     // Prints the text with the top-left corner of its line box at the given
     // point, in twips. Returns the logical pixels that now differ; `dropped` gets
     // those of an old text dropped to make room, or stays empty.
-    QRect PrintText(QPointF topLeftTwips, const QString& text, QRect& dropped);
+    // Upwards: turned a quarter to read upwards, in a box as tall as the text is
+    // long, its top-left corner at the point.
+    QRect PrintText(QPointF topLeftTwips, const QString& text, QRect& dropped,
+                    bool upwards = false);
     // Erases every printed text. Until TakeRemoved(), a text printed again just as
     // it was is still on the screen: its print returns no pixels.
     void Clear() { texts_.Clear(); }
@@ -108,6 +111,7 @@ public:
     float CurrentX() const override { return currentX_; }
     float CurrentY() const override { return currentY_; }
     void Print(std::string_view text) override;
+    void PrintUpwards(std::string_view text) override;
     float TextWidth(std::string_view text) const override;
     float TextHeight(std::string_view text) const override;
     void Cls() override;

@@ -68,6 +68,7 @@ public:
     float CurrentX() const override { return text_.CurrentX(); }
     float CurrentY() const override { return text_.CurrentY(); }
     void Print(std::string_view text) override { text_.Print(text); }
+    void PrintUpwards(std::string_view text) override { text_.PrintUpwards(text); }
     float TextWidth(std::string_view text) const override { return text_.TextWidth(text); }
     float TextHeight(std::string_view text) const override { return text_.TextHeight(text); }
     void Cls() override { text_.Cls(); }
