@@ -1,7 +1,10 @@
 #include "ui/form1_handlers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "model/calendar.h"
 #include "model/startup.h"
 #include "render/grid.h"
 
@@ -234,9 +237,19 @@ std::string Form1Handlers::Readout(float x, float y) {
     if (scale_.kind != PlotAreaScale::Kind::View) {
         return CoordinateCaption(form_, x, y);
     }
-    return CoordinateCaption(
-        form_, x, y, context_.frame,
-        ReadoutDecimals(scale_.view, scale_.stepCount, static_cast<int>(pixelRows_)));
+    const int decimals =
+        ReadoutDecimals(scale_.view, scale_.stepCount, static_cast<int>(pixelRows_));
+    if (data_ && data_->timeX) {
+        // A time axis reads as a date and time, to the decimals of a second that
+        // tell neighbouring pixels apart.
+        const double pixel = scale_.view.Width() / std::max<double>(scale_.stepCount, 1.0);
+        const int secondDecimals =
+            std::clamp(static_cast<int>(std::ceil(-std::log10(pixel))), 0, 6);
+        const std::string pattern = "0." + std::string(static_cast<std::size_t>(decimals), '#');
+        return "X: " + IsoText(context_.frame.PlotX(static_cast<double>(x)), secondDecimals) +
+               "  Y: " + form_.Format(context_.frame.PlotY(static_cast<double>(y)), pattern);
+    }
+    return CoordinateCaption(form_, x, y, context_.frame, decimals);
 }
 
 void Form1Handlers::EndDrag() {
