@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // An export, --help and --version need no display: the command line comes first.
     std::shared_ptr<const kurvix::DataPlot> data;
-    if (const std::optional<int> status = kurvix::RunCommandLine(argc, argv, data)) {
+    std::string message;
+    if (const std::optional<int> status = kurvix::RunCommandLine(argc, argv, data, message)) {
         return *status;
     }
     if (const std::string problem = kurvix::MemoryLimitProblem(); !problem.empty()) {
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
 
     kurvix::Form1 form;
     form.Handlers().SetData(data);
+    form.Handlers().SetMessage(message);
     form.show();
     startGuard.Release();
     return app.exec();

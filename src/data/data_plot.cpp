@@ -88,6 +88,31 @@ std::string Quoted(const std::string& text, char separator) {
 
 }  // namespace
 
+std::string ValueText(double value, const Column& column) {
+    if (column.kind == ColumnKind::Time) {
+        return Time(value);
+    }
+    std::string text = Number(value);
+    if (column.decimals > 0 && text.find_first_of("e") == std::string::npos && !text.empty()) {
+        const std::size_t point = text.find('.');
+        const int has = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+        if (point == std::string::npos) {
+            text += '.';
+        }
+        text.append(static_cast<std::size_t>(std::max(column.decimals - has, 0)), '0');
+    }
+    return text;
+}
+
+std::string XText(const DataPlot& plot, std::size_t series, double x) {
+    const DataPlot::Origin& origin = plot.origins[series];
+    const ColumnChoice& choice = plot.choices[origin.table];
+    if (!choice.x) {
+        return Number(x);
+    }
+    return ValueText(x, plot.tables[origin.table]->columns[*choice.x]);
+}
+
 std::optional<ColumnChoice> ChooseColumns(const Table& table, const PlotRequest& request,
                                           std::string& error) {
     ColumnChoice choice;
@@ -201,6 +226,8 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
                 request.style ? *request.style : (sorted ? SeriesStyle::Line : SeriesStyle::Points);
             series.points = std::move(points);
             plot.series.push_back(std::move(series));
+            // This table's choice joins the list after its series.
+            plot.origins.push_back({plot.choices.size(), y});
         }
         plot.choices.push_back(*choice);
     }

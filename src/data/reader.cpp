@@ -221,6 +221,16 @@ bool IsGapWord(std::string_view field) {
 
 enum class Cell { Value, Gap, Bad };
 
+// The decimals a number is written with; nothing in exponent form.
+std::optional<int> WrittenDecimals(std::string_view field) {
+    field = Bare(field);
+    const std::size_t point = field.find_first_of(".,");
+    if (field.find_first_of("eE") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return point == std::string_view::npos ? 0 : static_cast<int>(field.size() - point - 1);
+}
+
 Cell ParseNumber(std::string_view field, bool decimalComma, double& value) {
     field = Bare(field);
     if (IsGapWord(field)) {
@@ -537,6 +547,8 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
     }
 
     // Every record.
+    // The fewest decimals of each column's numbers; -1 until one is seen.
+    std::vector<int> fewest(columnCount, -1);
     std::size_t badCount = 0;
     std::size_t badLine = 0;
     std::size_t badColumn = 0;
@@ -584,6 +596,9 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
                 value = NoValue;
             } else if (c >= fields.size() || !std::isfinite(value)) {
                 value = NoValue;
+            } else if (kinds[c] == ColumnKind::Number && fewest[c] != 0) {
+                const int written = WrittenDecimals(fields[c]).value_or(0);
+                fewest[c] = fewest[c] < 0 ? written : std::min(fewest[c], written);
             }
             table.columns[c].values.push_back(value);
         }
@@ -599,6 +614,9 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
     }
     if (table.rows == 0) {
         return fail("no rows of data");
+    }
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        table.columns[c].decimals = std::max(fewest[c], 0);
     }
     if (badCount > 0) {
         result.gaps = name + ": " + std::to_string(badCount) +

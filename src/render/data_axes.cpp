@@ -265,6 +265,9 @@ AxisTicks YTicks(const PlotContext& context) {
 }
 
 void DrawLegend(PlotContext& context, std::span<const SeriesToDraw> drawn) {
+    if (context.legend != nullptr) {
+        *context.legend = LegendPlace{};
+    }
     if (context.look == nullptr || !context.look->legend || context.series == nullptr ||
         context.series->empty()) {
         return;
@@ -349,11 +352,18 @@ void DrawLegend(PlotContext& context, std::span<const SeriesToDraw> drawn) {
     plotArea.LineTo(atX(boxLeft), atY(boxTop + boxHeight));
     plotArea.LineTo(atX(boxLeft), atY(boxTop));
 
+    LegendPlace place;
+    place.shown = true;
+    place.left = atX(boxLeft);
+    place.right = atX(boxLeft + boxWidth);
+    place.top = atY(boxTop);
+    place.bottom = atY(boxTop + boxHeight);
     double y = boxTop + pad;
     for (const Series& series : list) {
         if (y + line > boxTop + boxHeight) {
             break;
         }
+        place.rows.emplace_back(atY(y), atY(y + line));
         const Colour colour = series.visible ? series.colour : Rgb(190, 190, 190);
         plotArea.SetForeColor(colour);
         const double middle = y + line / 2.0;
@@ -370,6 +380,9 @@ void DrawLegend(PlotContext& context, std::span<const SeriesToDraw> drawn) {
         plotArea.SetForeColor(series.visible ? Rgb(0, 0, 0) : colour);
         plotArea.PrintText(atX(boxLeft + 2.0 * pad + sample), atY(y), series.name, points);
         y += line;
+    }
+    if (context.legend != nullptr) {
+        *context.legend = std::move(place);
     }
 }
 

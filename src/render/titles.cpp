@@ -50,9 +50,9 @@ double InsideAcross(double wanted, double width, double clientWidth) {
     return std::max(std::min(wanted, clientWidth - width), 0.0);
 }
 
-// The text cut at a character boundary, with an ellipsis, to be at most `room`
-// twips long; the whole text where it fits.
-std::string Shortened(const WindowText& form, std::string_view text, double room) {
+}  // namespace
+
+std::string ShortenedText(const WindowText& form, std::string_view text, double room) {
     if (static_cast<double>(form.TextWidth(text)) <= room) {
         return std::string(text);
     }
@@ -68,6 +68,8 @@ std::string Shortened(const WindowText& form, std::string_view text, double room
     return longest.empty() ? std::string() : longest + std::string(ellipsis);
 }
 
+namespace {
+
 // A plot of the user's data: the y title turned to read upwards, centred on the
 // plot area's height, left of the y labels and inside the window, shortened to
 // the plot area's height.
@@ -75,7 +77,7 @@ void DrawUpwardsTitle(PlotContext& context) {
     const PlotSurface& plotArea = context.plotArea;
     WindowText& form = context.form;
     const std::string title =
-        Shortened(form, context.state.YTitle, static_cast<double>(plotArea.Height()));
+        ShortenedText(form, context.state.YTitle, static_cast<double>(plotArea.Height()));
     if (title.empty()) {
         return;
     }

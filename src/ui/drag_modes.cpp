@@ -34,14 +34,32 @@ bool CrosshairMode::Move(std::int16_t buttons, float x, float y) {
     PlotSurface& plotArea = host_.Picture();
     plotArea.SetDrawMode(DrawMode::Xor);
     if (shown_ && state.CrossX != NoCross && state.CrossY != NoCross) {
-        DrawCrosshair(plotArea, state.CrossX, state.CrossY);
+        Draw(state.CrossX, state.CrossY);
     }
-    DrawCrosshair(plotArea, x, y);
+    const std::string caption = host_.Readout(x, y);
+    mark_ = host_.Mark();
+    Draw(x, y);
     state.CrossY = y;
     state.CrossX = x;
     shown_ = true;
-    host_.SetCaption(host_.Readout(x, y));
+    host_.SetCaption(caption);
     return true;
+}
+
+void CrosshairMode::Draw(float x, float y) const {
+    PlotSurface& plotArea = host_.Picture();
+    DrawCrosshair(plotArea, x, y);
+    if (mark_ && host_.Columns() >= 1 && host_.Rows() >= 1.0f) {
+        // A square 7 pixels a side about the point; each side leaves its end to
+        // the next, so no corner is drawn twice.
+        const float dx = 3.0f * plotArea.ScaleWidth() / static_cast<float>(host_.Columns());
+        const float dy = 3.0f * plotArea.ScaleHeight() / host_.Rows();
+        const auto [mx, my] = *mark_;
+        plotArea.Line(mx - dx, my - dy, mx + dx, my - dy);
+        plotArea.Line(mx + dx, my - dy, mx + dx, my + dy);
+        plotArea.Line(mx + dx, my + dy, mx - dx, my + dy);
+        plotArea.Line(mx - dx, my + dy, mx - dx, my - dy);
+    }
 }
 
 void CrosshairMode::End(float /*x*/, float /*y*/) {
@@ -51,9 +69,10 @@ void CrosshairMode::End(float /*x*/, float /*y*/) {
     // Only a crosshair that is still on the screen is erased; drawing one that a
     // repaint already removed would leave it behind.
     if (shown_) {
-        DrawCrosshair(plotArea, state.CrossX, state.CrossY);
+        Draw(state.CrossX, state.CrossY);
     }
     shown_ = false;
+    mark_.reset();
     plotArea.SetDrawMode(DrawMode::Copy);
     plotArea.SetAutoRedraw(true);
     host_.SetCaption(IdleCaption);

@@ -7,6 +7,7 @@
 #include "model/calendar.h"
 #include "model/startup.h"
 #include "render/grid.h"
+#include "render/titles.h"
 
 namespace kurvix {
 
@@ -29,6 +30,13 @@ void Form1Handlers::FormLoad() {
 }
 
 void Form1Handlers::FormResize() {
+    if (data_) {
+        // The user's data is drawn again at the new size, in the same view.
+        EndDrag();
+        Layout();
+        Plot(pinned_ ? std::optional<PlotView>(scale_.view) : std::nullopt);
+        return;
+    }
     Layout();
     // The picture a middle-button drag began on is gone.
     EndViewDrag();
@@ -37,6 +45,7 @@ void Form1Handlers::FormResize() {
 void Form1Handlers::Layout() {
     plotted_ = false;
     LayoutForm(context_);
+    PrintMessage();
     // The layout erased the plot area, and with it any crosshair or box.
     if (drag_) {
         drag_->Repaint();
@@ -68,14 +77,53 @@ void Form1Handlers::PlotCommand() {
     Plot();
 }
 
-void Form1Handlers::Plot() {
+void Form1Handlers::Plot(const std::optional<PlotView>& pinned) {
     WindowServices& form = form_;
     const Count stepCount = BeginPlot(context_.plotArea);
     pixelRows_ = context_.plotArea.ScaleHeight();
     form.SetMousePointer(MousePointer::Hourglass);
     plotted_ = true;
-    scale_ = DrawPlot(context_, stepCount, GridIsOn(), views_.View());
+    pinned_ = pinned.has_value();
+    scale_ = DrawPlot(context_, stepCount, GridIsOn(), pinned ? pinned : views_.View());
     form.SetMousePointer(MousePointer::Arrow);
+}
+
+void Form1Handlers::PrintMessage() {
+    if (!data_ || message_.empty()) {
+        return;
+    }
+    WindowText& form = form_;
+    PlotSurface& plotArea = context_.plotArea;
+    // The plot area gives up a line at the bottom, where the message stands, cut
+    // to the window's width.
+    const float line = form.TextHeight(message_);
+    const float height = std::max(plotArea.Height() - line, 0.0f);
+    plotArea.Move(plotArea.Left(), plotArea.Top(), plotArea.Width(), height);
+    const float margin = form.TextWidth("0");
+    form.SetCurrentX(margin);
+    form.SetCurrentY(std::max(form.ScaleHeight() - line, 0.0f));
+    form.Print(
+        ShortenedText(form, message_, static_cast<double>(form.ScaleWidth() - 2.0f * margin)));
+}
+
+void Form1Handlers::SetMessage(std::string message) {
+    message_ = std::move(message);
+    if (started_ && data_) {
+        EndDrag();
+        Layout();
+        Plot(pinned_ ? std::optional<PlotView>(scale_.view) : std::nullopt);
+    }
+}
+
+void Form1Handlers::ToggleSeries(std::size_t index) {
+    if (index >= series_.size() || !plotted_) {
+        return;
+    }
+    EndDrag();
+    series_[index].visible = !series_[index].visible;
+    const PlotView shown = scale_.view;
+    Layout();
+    Plot(shown);
 }
 
 void Form1Handlers::GridToggle() {
@@ -101,15 +149,27 @@ void Form1Handlers::SetSeries(SeriesList series) {
 }
 
 void Form1Handlers::SetData(std::shared_ptr<const DataPlot> data) {
+    EndDrag();
     data_ = std::move(data);
     SetSeries(data_ ? data_->series : SeriesList{});
     context_.look = nullptr;
+    context_.legend = nullptr;
+    indices_.clear();
+    indices_.resize(series_.size());
+    legend_ = LegendPlace{};
+    views_.Forget();
+    pinned_ = false;
     if (data_) {
         look_ = DataLook{data_->timeX, data_->legend};
         context_.look = &look_;
+        context_.legend = &legend_;
     }
     if (started_) {
         ApplyData();
+        if (data_) {
+            Layout();
+            Plot();
+        }
     }
 }
 
@@ -186,6 +246,11 @@ void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t shift, fl
     if (button != MouseButton::Left) {
         return;
     }
+    // A click on a legend entry shows or hides its series.
+    if (const auto entry = legend_.EntryAt(x, y); entry && data_ && plotted_ && !drag_) {
+        ToggleSeries(*entry);
+        return;
+    }
     // The crosshair takes over from a middle-button drag; a press with no release
     // since the last one: that release was lost.
     EndDrag();
@@ -239,6 +304,14 @@ std::string Form1Handlers::Readout(float x, float y) {
     }
     const int decimals =
         ReadoutDecimals(scale_.view, scale_.stepCount, static_cast<int>(pixelRows_));
+    mark_.reset();
+    if (data_) {
+        return Position(x, y, decimals) + Nearest(x, y);
+    }
+    return CoordinateCaption(form_, x, y, context_.frame, decimals);
+}
+
+std::string Form1Handlers::Position(float x, float y, int decimals) const {
     if (data_ && data_->timeX) {
         // A time axis reads as a date and time, to the decimals of a second that
         // tell neighbouring pixels apart.
@@ -250,6 +323,46 @@ std::string Form1Handlers::Readout(float x, float y) {
                "  Y: " + form_.Format(context_.frame.PlotY(static_cast<double>(y)), pattern);
     }
     return CoordinateCaption(form_, x, y, context_.frame, decimals);
+}
+
+std::string Form1Handlers::Nearest(float x, float y) {
+    // Within 10 pixels, measured on the screen.
+    constexpr double Reach = 10.0;
+    const PlotView& view = scale_.view;
+    if (scale_.stepCount < 1 || pixelRows_ < 1.0f || !(view.Width() > 0.0) ||
+        !(view.Height() > 0.0)) {
+        return {};
+    }
+    const double scaleX = scale_.stepCount / view.Width();
+    const double scaleY = static_cast<double>(pixelRows_) / view.Height();
+    const double px = context_.frame.PlotX(static_cast<double>(x));
+    const double py = context_.frame.PlotY(static_cast<double>(y));
+    double best = Reach;
+    std::optional<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t k = 0; k < series_.size(); ++k) {
+        const Series& one = series_[k];
+        if (!one.visible || !one.points) {
+            continue;
+        }
+        if (!indices_[k]) {
+            indices_[k] = std::make_unique<PointIndex>(*one.points);
+        }
+        const std::optional<std::size_t> near = indices_[k]->Nearest(px, py, scaleX, scaleY, best);
+        if (near) {
+            const SamplePoint& point = (*one.points)[*near];
+            best = std::hypot((point.x - px) * scaleX, (point.y - py) * scaleY);
+            found = std::make_pair(k, *near);
+        }
+    }
+    if (!found) {
+        return {};
+    }
+    const SamplePoint& point = (*series_[found->first].points)[found->second];
+    const DataPlot::Origin& origin = data_->origins[found->first];
+    mark_ = std::make_pair(static_cast<float>(context_.frame.SurfaceX(point.x)),
+                           static_cast<float>(context_.frame.SurfaceY(point.y)));
+    return "    " + series_[found->first].name + ": " + XText(*data_, found->first, point.x) +
+           ", " + ValueText(point.y, data_->tables[origin.table]->columns[origin.column]);
 }
 
 void Form1Handlers::EndDrag() {
@@ -305,7 +418,8 @@ void Form1Handlers::Pan(double fractionX, double fractionY) {
 
 void Form1Handlers::GoHome() {
     if (CanExplore()) {
-        Explore(views_.GoHome());
+        // A picture whose series changed in a kept view goes home even from home.
+        Explore(views_.GoHome() || pinned_);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/datafile/data_files.h"
 #include "platform/picture/headless_export.h"
 #include "platform/start/memory_limit.h"
 #include "ui/plot_view.h"
@@ -489,67 +490,30 @@ std::optional<QString> InputAt(const QByteArray& target, const QStringList& file
 
 }  // namespace
 
-std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status) {
+std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status, std::string* notes) {
     status = ExitOk;
     if (line.files.isEmpty()) {
         return nullptr;
     }
-    ReadOptions read = line.read;
-    if (!line.timeFormat.isEmpty()) {
-        const QString format = line.timeFormat;
-        // Qt reads two-digit years as 1900 to 1999; as elsewhere, 69 to 99 are
-        // taken for 1969 to 1999 and the rest for this century.
-        const bool shortYear =
-            format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy"));
-        read.parseTime = [format, shortYear](std::string_view text) -> std::optional<double> {
-            const QDateTime time = QDateTime::fromString(
-                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), format);
-            if (!time.isValid()) {
-                return std::nullopt;
-            }
-            QDate date = time.date();
-            if (shortYear && date.year() < 1969) {
-                date = date.addYears(100);
-            }
-            return static_cast<double>(
-                       QDateTime(date, time.time(), QTimeZone::utc()).toMSecsSinceEpoch()) /
-                   1000.0;
-        };
-    }
-    std::vector<std::shared_ptr<const Table>> tables;
-    for (const QString& file : line.files) {
-        const std::string name = SourceName(file.toStdString());
-        const Loaded loaded = LoadFile(
-            file == QLatin1String("-") ? std::string("-") : QFile::encodeName(file).toStdString());
-        if (!loaded.error.empty()) {
-            Say(loaded.error);
-            status = ExitFailure;
-            return nullptr;
+    const DataOutcome outcome =
+        ReadDataFiles(DataRequest{line.files, line.read, line.timeFormat, line.plot});
+    for (const std::string& note : outcome.notes) {
+        Say(note);
+        if (notes != nullptr) {
+            *notes += (notes->empty() ? "" : "; ") + note;
         }
-        ReadResult result = ParseTable(loaded.bytes, name, read);
-        if (!result.table) {
-            Say(result.error);
-            status = ExitFailure;
-            return nullptr;
-        }
-        if (!result.gaps.empty()) {
-            Say(result.gaps);
-        }
-        tables.push_back(std::make_shared<const Table>(std::move(*result.table)));
     }
-    std::string error;
-    bool usage = false;
-    std::optional<DataPlot> plot = MakeDataPlot(std::move(tables), line.plot, error, &usage);
-    if (!plot) {
-        Say(error);
-        status = usage ? ExitUsage : ExitFailure;
-        return nullptr;
+    if (!outcome.plot) {
+        Say(outcome.error);
+        status = outcome.usage ? ExitUsage : ExitFailure;
     }
-    return std::make_shared<const DataPlot>(std::move(*plot));
+    return outcome.plot;
 }
 
-std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const DataPlot>& data) {
+std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const DataPlot>& data,
+                                  std::string& message) {
     data = nullptr;
+    message.clear();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -561,7 +525,7 @@ std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const D
     switch (line.mode) {
         case CommandLine::Mode::Window: {
             int status = ExitOk;
-            data = ReadData(line, status);
+            data = ReadData(line, status, &message);
             if (status != ExitOk) {
                 return status;
             }

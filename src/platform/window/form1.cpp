@@ -95,6 +95,7 @@ Form1::Form1(QWidget* parent)
     pixelRatio_ = devicePixelRatioF();
     commands_ = std::make_unique<WindowCommands>(*this);
     CreateViewActions();
+    CreateOpenAction();
 }
 
 Form1::~Form1() {

@@ -42,6 +42,12 @@ struct DataPlot {
     std::vector<std::shared_ptr<const Table>> tables;
     std::vector<ColumnChoice> choices;
     SeriesList series;
+    // Where each series comes from: its table and y column.
+    struct Origin {
+        std::size_t table = 0;
+        std::size_t column = 0;
+    };
+    std::vector<Origin> origins;
     bool timeX = false;
     bool legend = true;
     std::string title;
@@ -61,6 +67,13 @@ Colour PaletteColour(std::size_t index);
 std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> tables,
                                      const PlotRequest& request, std::string& error,
                                      bool* usage = nullptr);
+
+// A value of a column as the file gave it: a time in ISO 8601 with the decimals it
+// has, a number in the fewest digits that read back the same, padded to the
+// column's decimals.
+std::string ValueText(double value, const Column& column);
+// The x of a series' table as text: its x column's, or the row number.
+std::string XText(const DataPlot& plot, std::size_t series, double x);
 
 // The data as loaded over x from x0 to x1, as CSV: for each table a header of its
 // x and y names, then its rows whose x is in the range; tables apart by a blank

@@ -15,6 +15,9 @@ struct Column {
     ColumnKind kind = ColumnKind::Number;
     // One value a row, NaN for a gap; empty for text.
     std::vector<double> values;
+    // The fewest decimals a number of the column is written with, so that a value
+    // shows with the digits the file gave: 1.50 where the file writes 1.50.
+    int decimals = 0;
 };
 
 // A file's data as read: where it came from, its columns, and its number of rows.

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "model/curve_table.h"
 #include "model/plot_state.h"
 #include "model/series.h"
@@ -45,6 +51,31 @@ struct DataLook {
     bool legend = true;
 };
 
+// Where the legend was drawn, in the plot area's coordinates: its box, and the
+// rows of its entries, top and bottom, one per series of the list in order.
+struct LegendPlace {
+    bool shown = false;
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    std::vector<std::pair<float, float>> rows;
+
+    // The entry at (x, y), if any.
+    std::optional<std::size_t> EntryAt(float x, float y) const {
+        if (!shown || x < std::min(left, right) || x > std::max(left, right)) {
+            return std::nullopt;
+        }
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            if (y >= std::min(rows[k].first, rows[k].second) &&
+                y <= std::max(rows[k].first, rows[k].second)) {
+                return k;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
 // What every drawing routine works on: the window's one plot state with the table
 // of curve values kept beside it, its plot area and the window itself, and the
 // frame of the view drawn.
@@ -58,6 +89,8 @@ struct PlotContext {
     const SeriesList* series = nullptr;
     // Set for a plot of the user's data.
     const DataLook* look = nullptr;
+    // Where DrawLegend tells where it drew the legend, when set.
+    LegendPlace* legend = nullptr;
 };
 
 }  // namespace kurvix

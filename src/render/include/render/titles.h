@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "render/plot_context.h"
 
 namespace kurvix {
@@ -10,5 +13,9 @@ namespace kurvix {
 // where it fits; the column keeps clear of the y labels where the margin holds
 // both. Leaves the window's font size as it found it.
 void DrawTitles(PlotContext& context);
+
+// The text cut at a character boundary, with an ellipsis, to be at most `room`
+// twips long; the whole text where it fits.
+std::string ShortenedText(const WindowText& form, std::string_view text, double room);
 
 }  // namespace kurvix

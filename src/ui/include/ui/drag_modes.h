@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include <cstdint>
 #include <string>
 
@@ -26,6 +29,8 @@ public:
     // The plot area's pixel columns and rows at the last plot.
     virtual Count Columns() const = 0;
     virtual float Rows() const = 0;
+    // Where the last readout found a point to mark, in the plot area's coordinates.
+    virtual std::optional<std::pair<float, float>> Mark() const { return std::nullopt; }
 
 protected:
     ~DragModeHost() = default;
@@ -68,8 +73,12 @@ public:
 
 private:
     DragModeHost& host_;
-    // A crosshair is on the screen at (CrossX, CrossY).
+    // Draws the crosshair and the mark, or draws them again to take them away.
+    void Draw(float x, float y) const;
+
+    // A crosshair is on the screen at (CrossX, CrossY), with the mark if any.
     bool shown_ = false;
+    std::optional<std::pair<float, float>> mark_;
 };
 
 // A middle-button drag: the plot point under the pointer at the press stays under

@@ -3,7 +3,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "data/point_index.h"
 #include "model/curve_table.h"
 #include "model/plot_state.h"
 #include "model/random_source.h"
@@ -67,8 +70,19 @@ public:
 
     // The plot's content: the built-in samples and curves while the list is empty.
     void SetSeries(SeriesList series);
-    // The user's data as the content, with its titles, x range and axes.
+    // The user's data as the content, with its titles, x range and axes, drawn at
+    // once in the default view when the window is up.
     void SetData(std::shared_ptr<const DataPlot> data);
+    const std::shared_ptr<const DataPlot>& Data() const { return data_; }
+    // One line at the bottom of the window about the data (gaps, a file that
+    // could not be read); empty: none. Only with data.
+    void SetMessage(std::string message);
+    const std::string& Message() const { return message_; }
+    // Where the legend was drawn last.
+    const LegendPlace& Legend() const { return legend_; }
+    // Shows or hides a series of the data, drawn again in the same view; the y
+    // range follows on the next "Plotta" or Home.
+    void ToggleSeries(std::size_t index);
 
     // The grid is on exactly when the grid item's caption reads "Grid Off".
     bool GridIsOn() const;
@@ -98,6 +112,13 @@ private:
     void DrawView() override;
     Count Columns() const override { return scale_.stepCount; }
     float Rows() const override { return pixelRows_; }
+    std::optional<std::pair<float, float>> Mark() const override { return mark_; }
+    // The readout's parts: the pointer's position, and the nearest data point
+    // within reach of it (which it marks).
+    std::string Position(float x, float y, int decimals) const;
+    std::string Nearest(float x, float y);
+    // The message line, printed after a layout.
+    void PrintMessage();
 
     // Ends the drag in progress: a crosshair as its release would, a pan where it
     // is, a box dropped.
@@ -106,7 +127,8 @@ private:
     void EndViewDrag();
     // A resize's layout and "Plotta"'s drawing, without ending the drag in progress.
     void Layout();
-    void Plot();
+    // "Plotta"'s drawing: the navigator's view, or the one given.
+    void Plot(const std::optional<PlotView>& pinned = std::nullopt);
     // Draws the view afresh when a step of the navigator changed it.
     void Explore(bool changed);
     void BeginViewDrag(std::int16_t shift, float x, float y);
@@ -119,6 +141,14 @@ private:
     SeriesList series_;
     std::shared_ptr<const DataPlot> data_;
     DataLook look_;
+    std::string message_;
+    LegendPlace legend_;
+    // The picture shows a view the navigator does not hold: a legend click kept
+    // the view while the series changed.
+    bool pinned_ = false;
+    // The data's points by series, indexed when the readout first needs them.
+    std::vector<std::unique_ptr<PointIndex>> indices_;
+    std::optional<std::pair<float, float>> mark_;
     // The plot state's titles and x range from the data, once the state exists.
     void ApplyData();
     bool started_ = false;

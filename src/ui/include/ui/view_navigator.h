@@ -43,6 +43,11 @@ public:
     bool GoHome();
     bool GoBack();
     bool GoForward();
+    // Back to the default view with no history: new content.
+    void Forget() {
+        view_.reset();
+        history_ = ViewHistory();
+    }
 
 private:
     // Makes `next` the view, remembering the one left.

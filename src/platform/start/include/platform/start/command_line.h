@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "data/data_plot.h"
 #include "data/reader.h"
@@ -47,15 +48,18 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 QString HelpText();
 
 // Reads the data files the command line names and makes their plot; one line on
-// stderr per file with fields that are not numbers. Null with the exit status
-// set after one line on stderr when they cannot be read or drawn; null with 0
-// when the command line names no file.
-std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status);
+// stderr per file with fields that are not numbers, which `notes` gets too. Null
+// with the exit status set after one line on stderr when they cannot be read or
+// drawn; null with 0 when the command line names no file.
+std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status,
+                                         std::string* notes = nullptr);
 
 // Runs what the command line asks for unless that is the window: help, version,
 // an export, or one line about bad usage on stderr; returns the exit status then.
 // Nothing when the window is to open, with `data` set to the data it shows (null:
-// the built-in content). Called before any QApplication exists.
-std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const DataPlot>& data);
+// the built-in content) and `message` to what its message line tells at first.
+// Called before any QApplication exists.
+std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const DataPlot>& data,
+                                  std::string& message);
 
 }  // namespace kurvix

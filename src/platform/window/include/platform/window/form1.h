@@ -88,6 +88,13 @@ public:
     // What the layout reads of the window now.
     WindowGeometry Geometry() const;
 
+    // Shows the file's data in place of what is shown; a file that cannot be read
+    // leaves the picture as it was, and says why: on the message line with data,
+    // in a message box without. True when it was read.
+    bool OpenData(const QString& path);
+    // "Open data…": a file dialog, then OpenData.
+    void AskOpenData();
+
     // For tests.
     SurfaceWidget& Canvas() { return *canvas_; }
     PictureBox& Picture1() { return *picture_; }
@@ -101,6 +108,9 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A file dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     static constexpr std::size_t MenuItemCount = 6;
@@ -121,6 +131,8 @@ private:
     void CreateMenu();
     // The keys that explore the curves, and their entries on the context menu.
     void CreateViewActions();
+    // "Open data…" at the context menu's top, on Ctrl+O.
+    void CreateOpenAction();
     QAction* AddViewAction(const QString& text, const char* name, QList<QKeySequence> keys,
                            std::function<void(Form1Handlers&)> run);
     void AddMenuItem(MenuItem item, const char* objectName, std::string_view caption);

@@ -1,0 +1,71 @@
+#include "platform/datafile/data_files.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTimeZone>
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace kurvix {
+
+namespace {
+
+// Qt reads a time in the user's format; two-digit years are read as 1900 to
+// 1999 there, and as elsewhere 69 to 99 are taken for 1969 to 1999 and the rest
+// for this century.
+std::function<std::optional<double>(std::string_view)> TimeReader(const QString& format) {
+    const bool shortYear =
+        format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy"));
+    return [format, shortYear](std::string_view text) -> std::optional<double> {
+        const QDateTime time = QDateTime::fromString(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), format);
+        if (!time.isValid()) {
+            return std::nullopt;
+        }
+        QDate date = time.date();
+        if (shortYear && date.year() < 1969) {
+            date = date.addYears(100);
+        }
+        return static_cast<double>(
+                   QDateTime(date, time.time(), QTimeZone::utc()).toMSecsSinceEpoch()) /
+               1000.0;
+    };
+}
+
+}  // namespace
+
+DataOutcome ReadDataFiles(const DataRequest& request) {
+    DataOutcome outcome;
+    ReadOptions read = request.read;
+    if (!request.timeFormat.isEmpty()) {
+        read.parseTime = TimeReader(request.timeFormat);
+    }
+    std::vector<std::shared_ptr<const Table>> tables;
+    for (const QString& file : request.files) {
+        const Loaded loaded = LoadFile(
+            file == QLatin1String("-") ? std::string("-") : QFile::encodeName(file).toStdString());
+        if (!loaded.error.empty()) {
+            outcome.error = loaded.error;
+            return outcome;
+        }
+        ReadResult result = ParseTable(loaded.bytes, SourceName(file.toStdString()), read);
+        if (!result.table) {
+            outcome.error = result.error;
+            return outcome;
+        }
+        if (!result.gaps.empty()) {
+            outcome.notes.push_back(result.gaps);
+        }
+        tables.push_back(std::make_shared<const Table>(std::move(*result.table)));
+    }
+    std::optional<DataPlot> plot =
+        MakeDataPlot(std::move(tables), request.plot, outcome.error, &outcome.usage);
+    if (plot) {
+        outcome.plot = std::make_shared<const DataPlot>(std::move(*plot));
+    }
+    return outcome;
+}
+
+}  // namespace kurvix

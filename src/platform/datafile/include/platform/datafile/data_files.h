@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/data_plot.h"
+#include "data/reader.h"
+
+namespace kurvix {
+
+// Data files to read and how, and what to draw of them.
+struct DataRequest {
+    // "-": standard input.
+    QStringList files;
+    ReadOptions read;
+    // --time-format, in Qt's date format; empty: ISO 8601.
+    QString timeFormat;
+    PlotRequest plot;
+};
+
+// What reading gave: the plot, or one line saying why there is none; and a line
+// per file with fields that are not numbers.
+struct DataOutcome {
+    std::shared_ptr<const DataPlot> plot;
+    std::string error;
+    // The error is about the command line (a column that is not there).
+    bool usage = false;
+    std::vector<std::string> notes;
+};
+
+DataOutcome ReadDataFiles(const DataRequest& request);
+
+}  // namespace kurvix

@@ -1,0 +1,101 @@
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+
+#include <string>
+
+#include "platform/datafile/data_files.h"
+#include "platform/window/form1.h"
+#include "platform/window/window_commands.h"
+
+namespace kurvix {
+
+namespace {
+
+// The first local file of a drag, if it carries one.
+QString DroppedFile(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool Form1::OpenData(const QString& path) {
+    DataRequest request;
+    request.files = QStringList{path};
+    const DataOutcome outcome = ReadDataFiles(request);
+    const PictureBox::UpdateBatch batch(*picture_);
+    if (!outcome.plot) {
+        const std::string why = "cannot open " + outcome.error;
+        if (handlers_.Data()) {
+            handlers_.SetMessage(why);
+        } else {
+            auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kurvix"),
+                                        QString::fromStdString(why), QMessageBox::Ok, this);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        }
+        return false;
+    }
+    std::string message;
+    for (const std::string& note : outcome.notes) {
+        message += (message.empty() ? "" : "; ") + note;
+    }
+    handlers_.SetData(outcome.plot);
+    handlers_.SetMessage(message);
+    return true;
+}
+
+void Form1::AskOpenData() {
+    QFileDialog dialog(this, QStringLiteral("Open data"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(
+        {QStringLiteral("Data (*.csv *.tsv *.txt *.dat)"), QStringLiteral("All files (*)")});
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        OpenData(dialog.selectedFiles().front());
+    }
+}
+
+void Form1::CreateOpenAction() {
+    auto* open = new QAction(QStringLiteral("Open data\u2026"), this);
+    open->setObjectName(QStringLiteral("OpenData"));
+    open->setShortcuts(QKeySequence::Open);
+    open->setShortcutContext(Qt::WindowShortcut);
+    open->setShortcutVisibleInContextMenu(true);
+    open->setStatusTip(QStringLiteral("Show the data of a CSV, TSV or text file"));
+    addAction(open);
+    QMenu& menu = commands_->ContextMenu();
+    QAction* first = menu.actions().isEmpty() ? nullptr : menu.actions().front();
+    menu.insertAction(first, open);
+    menu.insertSeparator(first);
+    connect(open, &QAction::triggered, this, &Form1::AskOpenData);
+    setAcceptDrops(true);
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (!path.isEmpty()) {
+        event->acceptProposedAction();
+        OpenData(path);
+    }
+}
+
+}  // namespace kurvix
