@@ -34,7 +34,7 @@ void Form1Handlers::FormResize() {
         // The user's data is drawn again at the new size, in the same view.
         EndDrag();
         Layout();
-        Plot(pinned_ ? std::optional<PlotView>(scale_.view) : std::nullopt);
+        Plot();
         return;
     }
     Layout();
@@ -74,36 +74,43 @@ void Form1Handlers::PlotCommand() {
     // A command given mid-drag (by its key) would otherwise draw with the
     // crosshair's exclusive-or pen, into the persistent image too.
     EndDrag();
+    // The default view a legend click held is worked out again.
+    if (held_ && views_.View() == held_) {
+        views_.GoHome();
+    }
+    held_.reset();
     Plot();
 }
 
-void Form1Handlers::Plot(const std::optional<PlotView>& pinned) {
+void Form1Handlers::Plot() {
     WindowServices& form = form_;
     const Count stepCount = BeginPlot(context_.plotArea);
     pixelRows_ = context_.plotArea.ScaleHeight();
     form.SetMousePointer(MousePointer::Hourglass);
     plotted_ = true;
-    pinned_ = pinned.has_value();
-    scale_ = DrawPlot(context_, stepCount, GridIsOn(), pinned ? pinned : views_.View());
+    scale_ = DrawPlot(context_, stepCount, GridIsOn(), views_.View());
     form.SetMousePointer(MousePointer::Arrow);
 }
 
 void Form1Handlers::PrintMessage() {
-    if (!data_ || message_.empty()) {
+    if (!data_) {
         return;
     }
     WindowText& form = form_;
     PlotSurface& plotArea = context_.plotArea;
-    // The plot area gives up a line at the bottom, where the message stands, cut
+    // With data the plot area gives up a line at the bottom, whether a message
+    // stands there or not, so that one coming or going moves nothing; it is cut
     // to the window's width.
-    const float line = form.TextHeight(message_);
+    const float line = form.TextHeight("0");
     const float height = std::max(plotArea.Height() - line, 0.0f);
     plotArea.Move(plotArea.Left(), plotArea.Top(), plotArea.Width(), height);
     const float margin = form.TextWidth("0");
     form.SetCurrentX(margin);
     form.SetCurrentY(std::max(form.ScaleHeight() - line, 0.0f));
-    form.Print(
-        ShortenedText(form, message_, static_cast<double>(form.ScaleWidth() - 2.0f * margin)));
+    if (!message_.empty()) {
+        form.Print(
+            ShortenedText(form, message_, static_cast<double>(form.ScaleWidth() - 2.0f * margin)));
+    }
 }
 
 void Form1Handlers::SetMessage(std::string message) {
@@ -111,7 +118,7 @@ void Form1Handlers::SetMessage(std::string message) {
     if (started_ && data_) {
         EndDrag();
         Layout();
-        Plot(pinned_ ? std::optional<PlotView>(scale_.view) : std::nullopt);
+        Plot();
     }
 }
 
@@ -120,10 +127,14 @@ void Form1Handlers::ToggleSeries(std::size_t index) {
         return;
     }
     EndDrag();
+    // The view stays as it is drawn, and Home or "Plotta" go to the new default.
+    if (views_.AtHome()) {
+        views_.HoldHome();
+        held_ = views_.View();
+    }
     series_[index].visible = !series_[index].visible;
-    const PlotView shown = scale_.view;
     Layout();
-    Plot(shown);
+    Plot();
 }
 
 void Form1Handlers::GridToggle() {
@@ -158,7 +169,7 @@ void Form1Handlers::SetData(std::shared_ptr<const DataPlot> data) {
     indices_.resize(series_.size());
     legend_ = LegendPlace{};
     views_.Forget();
-    pinned_ = false;
+    held_.reset();
     if (data_) {
         look_ = DataLook{data_->timeX, data_->legend};
         context_.look = &look_;
@@ -418,8 +429,7 @@ void Form1Handlers::Pan(double fractionX, double fractionY) {
 
 void Form1Handlers::GoHome() {
     if (CanExplore()) {
-        // A picture whose series changed in a kept view goes home even from home.
-        Explore(views_.GoHome() || pinned_);
+        Explore(views_.GoHome());
     }
 }
 

@@ -159,9 +159,15 @@ void TestWindowCommands::CommandsAreOnKeysAndTheContextMenuNotTheMenuBar() {
         {Command::SavePicture, "Save picture\u2026", QKeySequence::keyBindings(QKeySequence::Save)},
         {Command::Print, "Print\u2026", QKeySequence::keyBindings(QKeySequence::Print)},
     };
-    const QList<QAction*> onMenu = Commands().ContextMenu().actions();
-    // The four commands, then, after a separator, the view's.
-    QCOMPARE(onMenu.size(), 4 + 1 + 4);
+    QList<QAction*> onMenu = Commands().ContextMenu().actions();
+    // "Open data…" on Ctrl+O and a separator; the four commands, then, after a
+    // separator, the view's.
+    QCOMPARE(onMenu.size(), 2 + 4 + 1 + 4);
+    QCOMPARE(onMenu[0]->text(), QStringLiteral("Open data\u2026"));
+    QCOMPARE(onMenu[0]->shortcuts(), QKeySequence::keyBindings(QKeySequence::Open));
+    QVERIFY(onMenu[0]->isShortcutVisibleInContextMenu());
+    QVERIFY(onMenu[1]->isSeparator());
+    onMenu = onMenu.mid(2);
     QVERIFY(onMenu[4]->isSeparator());
     QStringList view;
     for (qsizetype i = 5; i < onMenu.size(); ++i) {

@@ -182,8 +182,8 @@ private slots:
             }
             return on;
         };
-        const QStringList commands{"Copy picture", "Copy data", "Save picture\u2026",
-                                   "Print\u2026"};
+        const QStringList commands{"Open data\u2026", "Copy picture", "Copy data",
+                                   "Save picture\u2026", "Print\u2026"};
         QCOMPARE(enabled(), commands);
         window_->Plot();
         QCOMPARE(enabled(), commands + QStringList{"Zoom out"});

@@ -81,7 +81,7 @@ public:
     // Where the legend was drawn last.
     const LegendPlace& Legend() const { return legend_; }
     // Shows or hides a series of the data, drawn again in the same view; the y
-    // range follows on the next "Plotta" or Home.
+    // range follows on Home (and on "Plotta" from the default view: Back).
     void ToggleSeries(std::size_t index);
 
     // The grid is on exactly when the grid item's caption reads "Grid Off".
@@ -127,8 +127,7 @@ private:
     void EndViewDrag();
     // A resize's layout and "Plotta"'s drawing, without ending the drag in progress.
     void Layout();
-    // "Plotta"'s drawing: the navigator's view, or the one given.
-    void Plot(const std::optional<PlotView>& pinned = std::nullopt);
+    void Plot();
     // Draws the view afresh when a step of the navigator changed it.
     void Explore(bool changed);
     void BeginViewDrag(std::int16_t shift, float x, float y);
@@ -143,12 +142,11 @@ private:
     DataLook look_;
     std::string message_;
     LegendPlace legend_;
-    // The picture shows a view the navigator does not hold: a legend click kept
-    // the view while the series changed.
-    bool pinned_ = false;
     // The data's points by series, indexed when the readout first needs them.
     std::vector<std::unique_ptr<PointIndex>> indices_;
     std::optional<std::pair<float, float>> mark_;
+    // The default view a legend click kept as a view of its own.
+    std::optional<PlotView> held_;
     // The plot state's titles and x range from the data, once the state exists.
     void ApplyData();
     bool started_ = false;

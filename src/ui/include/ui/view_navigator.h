@@ -43,6 +43,13 @@ public:
     bool GoHome();
     bool GoBack();
     bool GoForward();
+    // The default view as it stands now made a view of its own, so that it stays
+    // when the default changes (a series hidden), and Home goes to the new one.
+    void HoldHome() {
+        if (!view_) {
+            Show(home_());
+        }
+    }
     // Back to the default view with no history: new content.
     void Forget() {
         view_.reset();

@@ -1,0 +1,245 @@
+// The real window with the user's data: opened by argument, by "Open data…" and by
+// a drop, drawn at once and again after a resize; a legend click; the readout's
+// nearest point; a file that cannot be read. Where a point must be is worked out
+// here from the file's own numbers.
+
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+#include "platform/datafile/data_files.h"
+#include "window_driver.h"
+
+using namespace kurvix;
+using namespace window_test;
+
+namespace {
+
+// x from 0 to 5; a from 1 to 8, b from 3 to 10, written with two decimals: the
+// default view is x 0 to 5, y 1 to 10.
+const double Xs[] = {0, 1, 2, 3, 4, 5};
+const double As[] = {1, 4, 2, 8, 5, 6};
+const double Bs[] = {10, 7.25, 6.5, 5, 4, 3};
+const QByteArray File("x,a,b\n0,1,10.00\n1,4,7.25\n2,2,6.50\n3,8,5.00\n4,5,4.00\n5,6,3.00\n");
+
+const QRgb SeriesA = qRgb(0, 114, 178);
+const QRgb SeriesB = qRgb(213, 94, 0);
+
+bool ColourNear(const QImage& image, QRgb colour, double x, double y, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QPoint at(static_cast<int>(std::floor(x)) + dx,
+                            static_cast<int>(std::floor(y)) + dy);
+            if (image.rect().contains(at) && image.pixel(at) == colour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Every point of a series near its colour, in a view from y0 to y1.
+bool SeriesWhereTheNumbersPutIt(const QImage& image, QRgb colour, const double* ys, double y0,
+                                double y1) {
+    for (int i = 0; i < 6; ++i) {
+        const double column = Xs[i] / 5.0 * image.width();
+        const double row = (y1 - ys[i]) / (y1 - y0) * image.height();
+        const bool edge = i == 5 || ys[i] == y0;
+        if (!ColourNear(image, colour, column, row, edge ? 2 : 1)) {
+            qWarning("point %d of the series is not drawn at (%.1f, %.1f)", i, column, row);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<const DataPlot> Read(const QString& path) {
+    DataRequest request;
+    request.files = QStringList{path};
+    return ReadDataFiles(request).plot;
+}
+
+}  // namespace
+
+class TestWindowData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        dir_.emplace();
+        path_ = dir_->filePath("levels.csv");
+        QFile file(path_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(File);
+    }
+
+    void openedByArgumentDialogOrDropIsDrawnAtOnce_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("argument") << "argument";
+        QTest::newRow("Open data…") << "dialog";
+        QTest::newRow("drop") << "drop";
+    }
+    void openedByArgumentDialogOrDropIsDrawnAtOnce() {
+        QFETCH(QString, way);
+        Window window;
+        if (way == QLatin1String("argument")) {
+            // As main does with the command line's files.
+            window.Form().Handlers().SetData(Read(path_));
+        }
+        QVERIFY(window.Show());
+        if (way == QLatin1String("dialog")) {
+            QTimer::singleShot(0, [this] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                dialog->selectFile(path_);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            QAction* open = window.Form().findChild<QAction*>(QStringLiteral("OpenData"));
+            QVERIFY(open != nullptr);
+            open->trigger();
+        } else if (way == QLatin1String("drop")) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path_)});
+            QDragEnterEvent enter(QPoint(200, 150), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(&window.Form(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(200, 150), Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(&window.Form(), &drop);
+        }
+        window.Settle();
+        // No "Plotta": the data is drawn as soon as it is read.
+        const QImage image = window.Persistent();
+        QVERIFY(SeriesWhereTheNumbersPutIt(image, SeriesA, As, 1.0, 10.0));
+        QVERIFY(SeriesWhereTheNumbersPutIt(image, SeriesB, Bs, 1.0, 10.0));
+        QCOMPARE(QString::fromStdString(window.Caption()), QStringLiteral("Kurvixx"));
+    }
+
+    void aResizeDrawsAgain() {
+        Window window;
+        window.Form().Handlers().SetData(Read(path_));
+        QVERIFY(window.Show());
+        QVERIFY(window.ResizeClient(QSize(777, 451)));
+        const QImage image = window.Persistent();
+        QVERIFY(image.width() > 600);
+        QVERIFY(SeriesWhereTheNumbersPutIt(image, SeriesA, As, 1.0, 10.0));
+        QVERIFY(SeriesWhereTheNumbersPutIt(image, SeriesB, Bs, 1.0, 10.0));
+    }
+
+    void aLegendClickHidesASeriesAndHomeRescales() {
+        Window window;
+        window.Form().Handlers().SetData(Read(path_));
+        QVERIFY(window.Show());
+        Form1Handlers& handlers = window.Form().Handlers();
+        const LegendPlace& legend = handlers.Legend();
+        QVERIFY(legend.shown);
+        QCOMPARE(legend.rows.size(), std::size_t{2});
+        // The first entry's middle, from the area's coordinates to its pixels.
+        const ViewFrame& frame = handlers.Frame();
+        const PlotView view = handlers.CurrentView();
+        const QImage before = window.Persistent();
+        const auto pixel = [&](float x, float y) {
+            return QPoint(
+                static_cast<int>((frame.PlotX(x) - view.x0) / view.Width() * before.width()),
+                static_cast<int>((view.y1 - frame.PlotY(y)) / view.Height() * before.height()));
+        };
+        const QPoint entry = pixel((legend.left + legend.right) / 2.0f,
+                                   (legend.rows[0].first + legend.rows[0].second) / 2.0f);
+        window.Press(entry);
+        window.Release(entry);
+        window.Settle();
+        // a is gone, b stays, in the same view; a's entry stays, greyed.
+        QVERIFY(!handlers.Scene().series[0].visible);
+        QCOMPARE(window_test::Count(window.Persistent(), SeriesA), 0);
+        QVERIFY(SeriesWhereTheNumbersPutIt(window.Persistent(), SeriesB, Bs, 1.0, 10.0));
+        QVERIFY(window_test::Count(window.Persistent(), qRgb(190, 190, 190)) > 0);
+        QVERIFY(handlers.CurrentView() == view);
+        // Home: y from b's own range, 3 to 10.
+        QTest::keyClick(&window.Form(), Qt::Key_Home);
+        window.Settle();
+        QCOMPARE(handlers.CurrentView().y0, 3.0);
+        QCOMPARE(handlers.CurrentView().y1, 10.0);
+        QVERIFY(SeriesWhereTheNumbersPutIt(window.Persistent(), SeriesB, Bs, 3.0, 10.0));
+        // A second click shows a again; hidden once more, "Plotta" rescales too.
+        window.Press(entry);
+        window.Release(entry);
+        window.Settle();
+        QVERIFY(window_test::Count(window.Persistent(), SeriesA) > 0);
+        QTest::keyClick(&window.Form(), Qt::Key_Home);
+        window.Press(entry);
+        window.Release(entry);
+        QCOMPARE(handlers.CurrentView().y0, 1.0);
+        window.Plot();
+        QCOMPARE(handlers.CurrentView().y0, 3.0);
+    }
+
+    void theReadoutNamesTheNearestPoint_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("onA");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a at x 3") << 3 << true << "a: 3, 8";
+        QTest::newRow("b at x 1, with the file's digits") << 1 << false << "b: 1, 7.25";
+        QTest::newRow("b at x 3, with its trailing zeros") << 3 << false << "b: 3, 5.00";
+    }
+    void theReadoutNamesTheNearestPoint() {
+        QFETCH(int, index);
+        QFETCH(bool, onA);
+        QFETCH(QString, named);
+        Window window;
+        window.Form().Handlers().SetData(Read(path_));
+        QVERIFY(window.Show());
+        const QImage image = window.Persistent();
+        const double y = onA ? As[index] : Bs[index];
+        const QPoint point(static_cast<int>(Xs[index] / 5.0 * image.width()),
+                           static_cast<int>((10.0 - y) / 9.0 * image.height()));
+        // Three pixels right and two down of the point: within reach.
+        const QPoint pointer = point + QPoint(3, 2);
+        window.Press(pointer);
+        window.Move(pointer);
+        window.Settle();
+        const QString caption = QString::fromStdString(window.Caption());
+        QVERIFY2(caption.endsWith(QStringLiteral("    ") + named), qPrintable(caption));
+        // The mark: a square 7 pixels a side about the point, drawn on the screen
+        // layer: its top edge three rows up, nothing a row above it.
+        const QImage screen = window.Screen();
+        QVERIFY(screen.pixel(point + QPoint(-1, -3)) != image.pixel(point + QPoint(-1, -3)));
+        QVERIFY(screen.pixel(point + QPoint(-1, -4)) == image.pixel(point + QPoint(-1, -4)));
+        QVERIFY(screen.pixel(point + QPoint(-3, 0)) != image.pixel(point + QPoint(-3, 0)));
+        window.Release(pointer);
+        window.Settle();
+        QCOMPARE(window.Screen(), window.Persistent());
+        // Far from every point: the position alone.
+        const QPoint far(image.width() / 2 + 1, 3);
+        window.Press(far);
+        window.Move(far);
+        QVERIFY(
+            !QString::fromStdString(window.Caption()).contains(QLatin1Char(':') + QString(" 3")));
+        QVERIFY(!QString::fromStdString(window.Caption()).contains(QStringLiteral("    ")));
+        window.Release(far);
+    }
+
+    void aFileThatCannotBeReadLeavesThePicture() {
+        Window window;
+        window.Form().Handlers().SetData(Read(path_));
+        QVERIFY(window.Show());
+        const QImage before = window.Persistent();
+        QVERIFY(!window.Form().OpenData(dir_->filePath("missing.csv")));
+        window.Settle();
+        QCOMPARE(window.Persistent(), before);
+        QCOMPARE(QString::fromStdString(window.Form().Handlers().Message()),
+                 QStringLiteral("cannot open %1: no such file or directory")
+                     .arg(dir_->filePath("missing.csv")));
+    }
+
+private:
+    std::optional<QTemporaryDir> dir_;
+    QString path_;
+};
+
+QTEST_MAIN(TestWindowData)
+#include "test_window_data.moc"
