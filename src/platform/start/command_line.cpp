@@ -432,7 +432,9 @@ QString HelpText() {
                "draws a box to zoom to; the arrow keys move the view; Home or a middle-button\n"
                "double click goes back to the view of Plotta, Alt+Left and Alt+Right or the\n"
                "mouse's back and forward buttons through the earlier views; the right button\n"
-               "opens a menu with the copy, save and print commands and the view's.\n"
+               "opens a menu with the copy, save and print commands and the view's. Ctrl+O\n"
+               "or a dropped file opens data; with data, a click on a legend entry hides or\n"
+               "shows its series, and the held left button names the nearest data point.\n"
                "\nExit status: 0 done; 1 no display, the display went away, a memory limit\n"
                "below 128 MiB, a data file that cannot be read, or the file could not be\n"
                "written; 2 bad usage.\n");
