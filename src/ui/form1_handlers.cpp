@@ -97,13 +97,8 @@ void Form1Handlers::PrintMessage() {
         return;
     }
     WindowText& form = form_;
-    PlotSurface& plotArea = context_.plotArea;
-    // With data the plot area gives up a line at the bottom, whether a message
-    // stands there or not, so that one coming or going moves nothing; it is cut
-    // to the window's width.
+    // In the line the layout keeps, cut to the window's width.
     const float line = form.TextHeight("0");
-    const float height = std::max(plotArea.Height() - line, 0.0f);
-    plotArea.Move(plotArea.Left(), plotArea.Top(), plotArea.Width(), height);
     const float margin = form.TextWidth("0");
     form.SetCurrentX(margin);
     form.SetCurrentY(std::max(form.ScaleHeight() - line, 0.0f));

@@ -1,5 +1,7 @@
 #include "ui/layout.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -45,6 +47,14 @@ void LayoutForm(PlotContext& context) {
     plotArea.Cls();
     if (layout.fontSize > 0.0f) {
         form.SetFontSize(layout.fontSize);
+    }
+    // A plot of the user's data keeps a line at the bottom for the window's
+    // message line, whether a message stands there or not, so that one coming or
+    // going moves nothing, and a picture of it is laid out the same.
+    if (context.look != nullptr) {
+        const float line = form.TextHeight("0");
+        plotArea.Move(layout.left, layout.top, layout.width, std::max(layout.height - line, 0.0f));
+        plotArea.Cls();
     }
 }
 
