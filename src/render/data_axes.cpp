@@ -19,6 +19,16 @@ constexpr double Day = 86400.0;
 // Labels longer than this take exponent form.
 constexpr std::size_t LongestFixed = 10;
 
+// The multiples k of a step from `first` to `last` (whole numbers, fewer than a
+// thousand apart): counted, so that a k past 2^53, where k + 1 == k, still ends.
+template <typename Visit>
+void ForEachMultiple(double first, double last, Visit visit) {
+    const auto count = static_cast<int>(last - first);
+    for (int n = 0; n <= count; ++n) {
+        visit(first + n);
+    }
+}
+
 // The number with `decimals` decimals, in the window's number format.
 std::string Fixed(const WindowText& form, double value, int decimals) {
     return form.Format(value, decimals > 0
@@ -56,12 +66,10 @@ void AddMinor(AxisTicks& ticks, double lo, double hi, double step, int parts) {
     const double minor = step / parts;
     const double first = std::ceil(lo / minor);
     const double last = std::floor(hi / minor);
-    if (!(last - first < 10000.0)) {
+    if (!(last - first < 1000.0)) {
         return;
     }
-    for (double k = first; k <= last; k += 1.0) {
-        ticks.minor.push_back(k * minor);
-    }
+    ForEachMultiple(first, last, [&](double k) { ticks.minor.push_back(k * minor); });
 }
 
 struct TimeStep {
@@ -128,16 +136,15 @@ AxisTicks NumberTicksAt(const WindowText& form, double lo, double hi, double ste
         return ticks;
     }
     double largest = 0.0;
-    for (double k = first; k <= last; k += 1.0) {
-        largest = std::max(largest, std::abs(k * step));
-    }
+    ForEachMultiple(first, last,
+                    [&](double k) { largest = std::max(largest, std::abs(k * step)); });
     const int stepPower = static_cast<int>(std::floor(std::log10(step) + 1e-9));
     const int decimals = std::max(0, -stepPower);
     bool fixed = decimals <= 9;
-    for (double k = first; k <= last; k += 1.0) {
+    ForEachMultiple(first, last, [&](double k) {
         ticks.major.push_back({k * step, Fixed(form, k * step, decimals)});
         fixed = fixed && ticks.major.back().label.size() <= LongestFixed;
-    }
+    });
     if (!fixed) {
         const int digits =
             largest > 0.0 ? static_cast<int>(std::floor(std::log10(largest))) - stepPower : 0;
@@ -179,10 +186,10 @@ AxisTicks TimeTicksAt(double lo, double hi, const TimeStep& step) {
         if (!(last - first < 1000.0)) {
             return ticks;
         }
-        for (double k = first; k <= last; k += 1.0) {
+        ForEachMultiple(first, last, [&](double k) {
             ticks.major.push_back(
                 {k * step.seconds, TimeLabel(k * step.seconds, step, severalDays)});
-        }
+        });
         return ticks;
     }
     const CivilTime start = CivilFromSeconds(lo);

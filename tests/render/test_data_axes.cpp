@@ -38,7 +38,21 @@ private slots:
     void numbers();
     void times_data();
     void times();
+    void farOutRangesEnd();
 };
+
+// Far from 0, the multiples of a narrow step pass 2^53, where k + 1 == k: the
+// ticks still end, in order.
+void TestDataAxes::farOutRangesEnd() {
+    testing::RecordingWindow form;
+    const AxisTicks numbers = NumberTicks(form, 1e10, 1e10 + 1e-5, Wide);
+    QVERIFY(!numbers.major.empty() && numbers.major.size() < 1000);
+    const AxisTicks times = TimeTicks(form, 3e13, 3e13 + 0.02, Wide);
+    QVERIFY(!times.major.empty() && times.major.size() < 1000);
+    for (std::size_t k = 1; k < numbers.major.size(); ++k) {
+        QVERIFY(numbers.major[k].value >= numbers.major[k - 1].value);
+    }
+}
 
 void TestDataAxes::numbers_data() {
     QTest::addColumn<double>("lo");
