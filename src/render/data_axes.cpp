@@ -77,7 +77,7 @@ struct TimeStep {
     int months;      // months, or 12 x years
 };
 
-std::string TimeLabel(double value, const TimeStep& step, bool severalDays) {
+std::string TimeLabel(double value, const TimeStep& step) {
     const CivilTime time = CivilFromSeconds(value);
     std::array<char, 64> buffer{};
     if (step.months >= 12) {
@@ -87,11 +87,12 @@ std::string TimeLabel(double value, const TimeStep& step, bool severalDays) {
                       time.month);
     } else if (step.seconds >= Day) {
         return IsoText(value, 0, true);
+    } else if (step.seconds >= Minute && time.hour == 0 && time.minute == 0) {
+        // Midnight names its day, so that a view within a day tells which.
+        return IsoText(value, 0, true);
     } else if (step.seconds >= Minute) {
-        const std::string text = IsoText(value, 0);
-        // "2024-03-15 14:30:00": the time of day, after the month and day when the
-        // view covers several days.
-        return severalDays ? text.substr(5, 11) : text.substr(11, 5);
+        // "2024-03-15 14:30:00": the time of day.
+        return IsoText(value, 0).substr(11, 5);
     } else {
         int decimals = 0;
         for (double s = step.seconds; s < 0.999 && decimals < 3; s *= 10.0) {
@@ -178,7 +179,6 @@ double Length(const TimeStep& step) {
 
 AxisTicks TimeTicksAt(double lo, double hi, const TimeStep& step) {
     AxisTicks ticks;
-    const bool severalDays = hi - lo > Day;
     if (step.seconds > 0.0) {
         // Multiples of the step from 1970: midnights for days.
         const double first = std::ceil(lo / step.seconds);
@@ -187,8 +187,7 @@ AxisTicks TimeTicksAt(double lo, double hi, const TimeStep& step) {
             return ticks;
         }
         ForEachMultiple(first, last, [&](double k) {
-            ticks.major.push_back(
-                {k * step.seconds, TimeLabel(k * step.seconds, step, severalDays)});
+            ticks.major.push_back({k * step.seconds, TimeLabel(k * step.seconds, step)});
         });
         return ticks;
     }
@@ -205,7 +204,7 @@ AxisTicks TimeTicksAt(double lo, double hi, const TimeStep& step) {
             break;
         }
         if (value >= lo) {
-            ticks.major.push_back({value, TimeLabel(value, step, severalDays)});
+            ticks.major.push_back({value, TimeLabel(value, step)});
         }
     }
     return ticks;

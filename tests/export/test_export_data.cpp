@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -66,6 +67,8 @@ private slots:
     void pointsLieWhereTheNumbersPutThem();
     void standardInputIsRead();
     void gapsAreReportedOnce();
+    void timeAxisLabels_data();
+    void timeAxisLabels();
     void badInputWritesNothing_data();
     void badInputWritesNothing();
     void anInputIsNeverWrittenOver();
@@ -144,6 +147,36 @@ void TestExportData::gapsAreReportedOnce() {
                          "'oops', at g.csv:4:2"});
     // x runs over the rows that have a y: 1 to 4.
     QCOMPARE(Read(dir_->filePath("g.csv.out.csv")), QByteArray("x,y\n1,2\n2,\n3,\n4,5\n"));
+}
+
+void TestExportData::timeAxisLabels_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("a year") << QByteArray("when,v\n2024-01-01,1\n2025-01-01,2\n")
+                            << QStringList{"2024-01", "2024-03", "2024-05", "2024-07",
+                                           "2024-09", "2024-11", "2025-01"};
+    QTest::newRow("a day") << QByteArray("when,v\n2024-03-15T00:00,1\n2024-03-16T00:00,2\n")
+                           << QStringList{"2024-03-15", "06:00", "12:00", "18:00", "2024-03-16"};
+    QTest::newRow("a second") << QByteArray(
+                                     "when,v\n2024-03-15T14:30:05,1\n2024-03-15 14:30:06Z,2\n")
+                              << QStringList{"14:30:05.0", "14:30:05.2", "14:30:05.4",
+                                             "14:30:05.6", "14:30:05.8", "14:30:06.0"};
+}
+
+// The x labels are the SVG's first texts, left to right.
+void TestExportData::timeAxisLabels() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, labels);
+    Write(dir_->filePath("t.csv"), file);
+    const Run run = Kurvix({"t.csv", "--export", "t.svg"}, dir_->path());
+    QCOMPARE(run.status, 0);
+    static const QRegularExpression text(QStringLiteral(">([^<]*)</text>"));
+    QStringList texts;
+    for (auto match = text.globalMatch(QString::fromUtf8(Read(dir_->filePath("t.svg"))));
+         match.hasNext();) {
+        texts << match.next().captured(1);
+    }
+    QCOMPARE(texts.mid(0, labels.size()), labels);
 }
 
 void TestExportData::badInputWritesNothing_data() {

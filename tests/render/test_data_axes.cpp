@@ -104,13 +104,13 @@ void TestDataAxes::times_data() {
                                   << QStringList{"2024-02-26", "2024-02-27", "2024-02-28",
                                                  "2024-02-29", "2024-03-01", "2024-03-02",
                                                  "2024-03-03"};
-    QTest::newRow("a day: every three hours")
+    // Midnight names its day.
+    QTest::newRow("a day: every six hours")
         << At(2024, 3, 15) << At(2024, 3, 16)
-        << QStringList{"00:00", "03:00", "06:00", "09:00", "12:00",
-                       "15:00", "18:00", "21:00", "00:00"};
-    QTest::newRow("two days: with the date")
-        << At(2024, 3, 15) << At(2024, 3, 17)
-        << QStringList{"03-15 00:00", "03-15 12:00", "03-16 00:00", "03-16 12:00", "03-17 00:00"};
+        << QStringList{"2024-03-15", "06:00", "12:00", "18:00", "2024-03-16"};
+    QTest::newRow("two days") << At(2024, 3, 15) << At(2024, 3, 17)
+                              << QStringList{"2024-03-15", "12:00", "2024-03-16", "12:00",
+                                             "2024-03-17"};
     QTest::newRow("a second: fifths")
         << At(2024, 3, 15, 14, 30, 5.0) << At(2024, 3, 15, 14, 30, 6.0)
         << QStringList{"14:30:05.0", "14:30:05.2", "14:30:05.4",
