@@ -56,8 +56,8 @@ help:
 	@echo "make bench-x       the real program from outside on Xvfb, against a plain Qt program,"
 	@echo "                   a bare Qt window and matplotlib (XBENCH_ARGS)"
 	@echo "make bench-data    a 10^6-row data file exported by kurvix and by gnuplot, side by side"
-	@echo "make fuzz          the data reader under libFuzzer with ASan and UBSan for FUZZ_SECONDS;"
-	@echo "                   new inputs that find new paths join tests/data/corpus"
+	@echo "make fuzz          the data reader and the expression parser under libFuzzer with ASan"
+	@echo "                   and UBSan, FUZZ_SECONDS each; new inputs join their corpora"
 	@echo "make soak          the random-event exerciser on fresh seeds (SOAK_SECONDS, SOAK_EVENTS)"
 	@echo "make install       install what make build built (PREFIX, DESTDIR)"
 	@echo "make uninstall     remove what make install installed"
@@ -127,8 +127,9 @@ bench: configure
 
 # kurvix --export as a whole process against gnuplot's png and pngcairo terminals
 # and matplotlib's savefig; installs gnuplot-nox and python3-matplotlib first.
-# The data reader under libFuzzer (clang), its corpus in tests/data/corpus, which
-# the suite reads back as regression cases.
+# The data reader and the expression parser under libFuzzer (clang), for
+# FUZZ_SECONDS each; their corpora in tests/data/corpus and tests/function/corpus,
+# which the suite reads back as regression cases.
 fuzz:
 	@scripts/install-deps fuzz
 	CXX=clang++ cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -137,6 +138,11 @@ fuzz:
 	$(FUZZ_DIR)/reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -jobs=$(JOBS) \
 		-workers=$(JOBS) -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/found tests/data/corpus
 	$(FUZZ_DIR)/reader_fuzz -merge=1 tests/data/corpus $(FUZZ_DIR)/found
+	mkdir -p $(FUZZ_DIR)/found-functions
+	$(FUZZ_DIR)/function_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -jobs=$(JOBS) \
+		-workers=$(JOBS) -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/found-functions \
+		tests/function/corpus
+	$(FUZZ_DIR)/function_fuzz -merge=1 tests/function/corpus $(FUZZ_DIR)/found-functions
 
 # A 10^6-row file of two columns exported to PNG by kurvix and by gnuplot's png
 # terminal in the same run (BENCH_ARGS, e.g. --rounds 9).

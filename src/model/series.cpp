@@ -50,8 +50,19 @@ std::vector<SeriesToDraw> SeriesValues::Resolve(const SeriesList& list, double x
         if (one.Sampled()) {
             std::vector<double>& values = values_[k];
             values.resize(stepCount >= 1 ? static_cast<std::size_t>(stepCount) + 1 : 0);
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                values[i] = one.function(i == 0 ? xMin : xMin + dx * static_cast<double>(i));
+            if (one.bulk) {
+                steps_.resize(values.size());
+                for (std::size_t i = 0; i < steps_.size(); ++i) {
+                    steps_[i] = i == 0 ? xMin : xMin + dx * static_cast<double>(i);
+                }
+                one.bulk(steps_, values);
+                breaks_.resize(list.size());
+                breaks_[k] = FindPoles(one.bulk, steps_, values);
+                drawn.breaks = breaks_[k];
+            } else {
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    values[i] = one.function(i == 0 ? xMin : xMin + dx * static_cast<double>(i));
+                }
             }
             drawn.values = values;
             drawn.segments = std::max(0, stepCount - (one.endsOneStepShort ? 1 : 0));
@@ -61,6 +72,76 @@ std::vector<SeriesToDraw> SeriesValues::Resolve(const SeriesList& list, double x
         series.push_back(drawn);
     }
     return series;
+}
+
+namespace {
+
+// Whether the function has a pole between a and b: halving toward the side where
+// it changes most, its values pass a million times the ends' magnitude.
+bool PoleBetween(const std::function<void(std::span<const double>, std::span<double>)>& bulk,
+                 double a, double fa, double b, double fb) {
+    constexpr double Growth = 1e6;
+    const double ends = std::max({std::abs(fa), std::abs(fb), 1e-300});
+    const double change = std::abs(fb - fa);
+    for (int halving = 0; halving < 80; ++halving) {
+        // Shrinking with the interval: continuous there.
+        if (std::abs(fb - fa) < 1e-3 * change) {
+            return false;
+        }
+        const double m = a + (b - a) / 2.0;
+        if (!(m > a && m < b)) {
+            break;
+        }
+        double fm = 0.0;
+        bulk(std::span<const double>(&m, 1), std::span<double>(&fm, 1));
+        if (!std::isfinite(fm) || std::abs(fm) > Growth * ends) {
+            return true;
+        }
+        if (std::abs(fm - fa) >= std::abs(fb - fm)) {
+            b = m;
+            fb = fm;
+        } else {
+            a = m;
+            fa = fm;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> FindPoles(
+    const std::function<void(std::span<const double>, std::span<double>)>& bulk,
+    std::span<const double> xs, std::span<const double> ys) {
+    const std::size_t n = std::min(xs.size(), ys.size());
+    std::vector<std::uint8_t> breaks(n > 0 ? n - 1 : 0, 0);
+    const auto change = [&](std::size_t i) {
+        return i + 1 < n && std::isfinite(ys[i]) && std::isfinite(ys[i + 1])
+                   ? std::abs(ys[i + 1] - ys[i])
+                   : 0.0;
+    };
+    bool any = false;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (!std::isfinite(ys[i]) || !std::isfinite(ys[i + 1])) {
+            continue;
+        }
+        // Only where a pole may be: a change of sign, a step much steeper than
+        // its neighbours, or both samples above their outer neighbours.
+        const double before = i > 0 ? change(i - 1) : 0.0;
+        const double after = change(i + 1);
+        const bool sign = (ys[i] < 0.0) != (ys[i + 1] < 0.0);
+        const bool steep = change(i) > 2.0 * std::max(before, after);
+        const bool peak = i > 0 && i + 2 < n && std::abs(ys[i]) > std::abs(ys[i - 1]) &&
+                          std::abs(ys[i + 1]) > std::abs(ys[i + 2]);
+        if ((sign || steep || peak) && PoleBetween(bulk, xs[i], ys[i], xs[i + 1], ys[i + 1])) {
+            breaks[i] = 1;
+            any = true;
+        }
+    }
+    if (!any) {
+        breaks.clear();
+    }
+    return breaks;
 }
 
 std::optional<std::pair<double, double>> SeriesRange(std::span<const SeriesToDraw> series,
@@ -79,8 +160,16 @@ std::optional<std::pair<double, double>> SeriesRange(std::span<const SeriesToDra
         if (!one.values.empty()) {
             const std::size_t drawn = std::min(
                 one.values.size(), static_cast<std::size_t>(std::max(one.segments, 0)) + 1);
+            // The samples beside a pole are left out: they would stretch y
+            // toward its infinity.
+            const auto besidePole = [&](std::size_t i) {
+                return !one.breaks.empty() && ((i < one.breaks.size() && one.breaks[i] != 0) ||
+                                               (i > 0 && one.breaks[i - 1] != 0));
+            };
             for (std::size_t i = 0; i < drawn; ++i) {
-                take(one.values[i]);
+                if (!besidePole(i)) {
+                    take(one.values[i]);
+                }
             }
         }
         for (const SamplePoint& point : one.points) {

@@ -126,8 +126,9 @@ void PlotDots(PlotSurface& plotArea, int last, PointAt at, const ViewFrame& fram
 // One polyline through the points (x, y) = at(i) for i = 0 .. segments. A point
 // with no value lifts the pen: no segment goes into or out of it. A segment
 // reaching far outside the area is drawn up to the box's edge.
-template <typename PointAt>
-void PlotPolyline(PlotSurface& plotArea, int segments, PointAt at, const ViewFrame& frame) {
+template <typename PointAt, typename Broken>
+void PlotPolyline(PlotSurface& plotArea, int segments, PointAt at, Broken broken,
+                  const ViewFrame& frame) {
     const DrawableBox box(plotArea);
     const SamplePoint first = at(0);
     double fromX = frame.SurfaceX(first.x);
@@ -145,7 +146,7 @@ void PlotPolyline(PlotSurface& plotArea, int segments, PointAt at, const ViewFra
         double y1 = fromY;
         double x2 = toX;
         double y2 = toY;
-        if (!box.Cut(x1, y1, x2, y2)) {
+        if (broken(i - 1) || !box.Cut(x1, y1, x2, y2)) {
             penDown = false;
         } else {
             if (!penDown || x1 != fromX || y1 != fromY) {
@@ -196,7 +197,11 @@ void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, doub
                 width = Thin;
             }
             plotArea.SetForeColor(one.colour);
-            PlotPolyline(plotArea, last, at, context.frame);
+            const auto broken = [&](int i) {
+                return i < static_cast<int>(one.breaks.size()) &&
+                       one.breaks[static_cast<std::size_t>(i)] != 0;
+            };
+            PlotPolyline(plotArea, last, at, broken, context.frame);
         } else {
             plotArea.SetForeColor(one.colour);
         }

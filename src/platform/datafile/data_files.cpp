@@ -5,8 +5,12 @@
 #include <QTimeZone>
 
 #include <optional>
+#include <span>
+#include <vector>
+
 #include <string_view>
 #include <utility>
+#include "function/function.h"
 
 namespace kurvix {
 
@@ -34,10 +38,50 @@ std::function<std::optional<double>(std::string_view)> TimeReader(const QString&
     };
 }
 
+// The functions as series after the data's, each in the palette's next colour;
+// the y title is the one series' name when there is one.
+void AddFunctions(DataPlot& plot, const std::vector<Function>& functions,
+                  const PlotRequest& request) {
+    for (const Function& function : functions) {
+        Series series;
+        series.name = function.Name();
+        series.colour = PaletteColour(plot.series.size());
+        series.style = SeriesStyle::Line;
+        series.bulk = [function](std::span<const double> xs, std::span<double> ys) {
+            function.Evaluate(xs, ys);
+        };
+        plot.series.push_back(std::move(series));
+    }
+    plot.yTitle = request.yTitle.value_or(plot.series.size() == 1 ? plot.series[0].name : "");
+}
+
 }  // namespace
 
 DataOutcome ReadDataFiles(const DataRequest& request) {
     DataOutcome outcome;
+    std::vector<Function> functions;
+    for (const QString& text : request.functions) {
+        std::optional<Function> function = Function::Parse(text.toStdString(), outcome.error);
+        if (!function) {
+            outcome.usage = true;
+            return outcome;
+        }
+        functions.push_back(std::move(*function));
+    }
+    if (request.files.isEmpty()) {
+        if (!functions.empty()) {
+            auto plot = std::make_shared<DataPlot>();
+            plot->legend = request.plot.legend;
+            // The built-in curves' x range.
+            plot->xMin = 0.0;
+            plot->xMax = 4.0;
+            plot->xTitle = request.plot.xTitle.value_or("x");
+            plot->title = request.plot.title.value_or("");
+            AddFunctions(*plot, functions, request.plot);
+            outcome.plot = std::move(plot);
+        }
+        return outcome;
+    }
     ReadOptions read = request.read;
     if (!request.timeFormat.isEmpty()) {
         read.parseTime = TimeReader(request.timeFormat);
@@ -63,6 +107,7 @@ DataOutcome ReadDataFiles(const DataRequest& request) {
     std::optional<DataPlot> plot =
         MakeDataPlot(std::move(tables), request.plot, outcome.error, &outcome.usage);
     if (plot) {
+        AddFunctions(*plot, functions, request.plot);
         outcome.plot = std::make_shared<const DataPlot>(std::move(*plot));
     }
     return outcome;

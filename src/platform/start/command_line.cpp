@@ -110,6 +110,12 @@ struct Options {
                               QStringLiteral("TEXT")};
     QCommandLineOption noLegend{QStringLiteral("no-legend"),
                                 QStringLiteral("Leave the legend out.")};
+    QCommandLineOption function{
+        {QStringLiteral("f"), QStringLiteral("function")},
+        QStringLiteral("Draw EXPR, a function of x, such as 'sin(x)*exp(-x/4)' or "
+                       "'damped=sin(x)*exp(-x/4)' to name it; may be given again. Drawn at "
+                       "every pixel column of the view, over the data's x range or 0 to 4."),
+        QStringLiteral("EXPR")};
 };
 
 void SetUp(QCommandLineParser& parser, const Options& options) {
@@ -131,7 +137,8 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
     for (const QCommandLineOption* option :
          {&options.separator, &options.decimalComma, &options.noHeader, &options.comment,
           &options.x, &options.y, &options.timeFormat, &options.epoch, &options.points,
-          &options.lines, &options.title, &options.xLabel, &options.yLabel, &options.noLegend}) {
+          &options.lines, &options.title, &options.xLabel, &options.yLabel, &options.noLegend,
+          &options.function}) {
         parser.addOption(*option);
     }
     for (const char* name : QtOptionsWithValue) {
@@ -261,14 +268,14 @@ QString ParseDataOptions(const QCommandLineParser& parser, const Options& option
             return QStringLiteral("--%1 may be given once").arg(option->names().constLast());
         }
     }
-    if (line.files.isEmpty()) {
+    if (line.files.isEmpty() && line.functions.isEmpty()) {
         for (const QCommandLineOption* option :
              {&options.separator, &options.decimalComma, &options.noHeader, &options.comment,
               &options.x, &options.y, &options.timeFormat, &options.epoch, &options.points,
               &options.lines, &options.title, &options.xLabel, &options.yLabel,
               &options.noLegend}) {
             if (parser.isSet(*option)) {
-                return QStringLiteral("--%1 goes with a data file")
+                return QStringLiteral("--%1 goes with a data file or a function")
                     .arg(option->names().constLast());
             }
         }
@@ -361,6 +368,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     CommandLine line;
     line.files = parser.positionalArguments();
+    line.functions = parser.values(options.function);
     if (line.files.count(QStringLiteral("-")) > 1) {
         return Problem(QStringLiteral("standard input (-) may be read once"));
     }
@@ -411,7 +419,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             return Problem(QStringLiteral("--view may be given once"));
         }
         QString problem;
-        line.view = ParseView(parser.value(options.view), !line.files.isEmpty(), problem);
+        line.view = ParseView(parser.value(options.view),
+                              !line.files.isEmpty() || !line.functions.isEmpty(), problem);
         if (!line.view) {
             return Problem(problem);
         }
@@ -494,11 +503,11 @@ std::optional<QString> InputAt(const QByteArray& target, const QStringList& file
 
 std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status, std::string* notes) {
     status = ExitOk;
-    if (line.files.isEmpty()) {
+    if (line.files.isEmpty() && line.functions.isEmpty()) {
         return nullptr;
     }
-    const DataOutcome outcome =
-        ReadDataFiles(DataRequest{line.files, line.read, line.timeFormat, line.plot});
+    const DataOutcome outcome = ReadDataFiles(
+        DataRequest{line.files, line.read, line.timeFormat, line.plot, line.functions});
     for (const std::string& note : outcome.notes) {
         Say(note);
         if (notes != nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,11 +33,14 @@ struct Series {
     // that stops one step short (the built-in curves 2 and 3) says so.
     std::function<double(double)> function;
     bool endsOneStepShort = false;
+    // Sampled in bulk: y at every x of the array (a user's function). No segment
+    // of its line crosses a pole.
+    std::function<void(std::span<const double>, std::span<double>)> bulk;
 
     // Stored points, when there is no function.
     std::shared_ptr<const std::vector<SamplePoint>> points;
 
-    bool Sampled() const { return static_cast<bool>(function); }
+    bool Sampled() const { return static_cast<bool>(function) || static_cast<bool>(bulk); }
 };
 
 using SeriesList = std::vector<Series>;
@@ -49,6 +53,9 @@ struct SeriesToDraw {
     SeriesStyle style = SeriesStyle::Line;
     std::span<const double> values;
     int segments = 0;
+    // For values: a non-zero at i where no segment joins i to i + 1 (a pole lies
+    // between); empty when every one is joined.
+    std::span<const std::uint8_t> breaks;
     std::span<const SamplePoint> points;
 };
 
@@ -68,7 +75,16 @@ public:
 
 private:
     std::vector<std::vector<double>> values_;
+    std::vector<std::vector<std::uint8_t>> breaks_;
+    std::vector<double> steps_;
 };
+
+// Where a function sampled at xs (ys its values) has a pole between two
+// neighbouring samples: its values grow without bound when the interval is
+// halved toward the steeper side. A steep but bounded rise is no pole.
+std::vector<std::uint8_t> FindPoles(
+    const std::function<void(std::span<const double>, std::span<double>)>& bulk,
+    std::span<const double> xs, std::span<const double> ys);
 
 // The range of y the visible series of a list take over x from xMin to xMax: a
 // sampled series at every step it draws, stored points that lie in the x range.

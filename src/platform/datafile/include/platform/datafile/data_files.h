@@ -20,6 +20,8 @@ struct DataRequest {
     // --time-format, in Qt's date format; empty: ISO 8601.
     QString timeFormat;
     PlotRequest plot;
+    // Functions of x (-f), drawn beside the data, or alone over x from 0 to 4.
+    QStringList functions;
 };
 
 // What reading gave: the plot, or one line saying why there is none; and a line
@@ -32,6 +34,7 @@ struct DataOutcome {
     std::vector<std::string> notes;
 };
 
+// With no file and no function: no plot and no error.
 DataOutcome ReadDataFiles(const DataRequest& request);
 
 }  // namespace kurvix

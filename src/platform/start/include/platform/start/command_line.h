@@ -34,6 +34,8 @@ struct CommandLine {
     std::optional<ExportRequest::View> view;
     // Data files to plot ("-": standard input), how to read them, what to draw.
     QStringList files;
+    // Functions of x to draw (-f).
+    QStringList functions;
     ReadOptions read;
     QString timeFormat;
     PlotRequest plot;
