@@ -287,9 +287,22 @@ void DrawLegend(PlotContext& context, std::span<const SeriesToDraw> drawn) {
     const double line = static_cast<double>(form.TextHeight("0")) * scale;
     const double sample = 300.0;
     const double pad = 90.0;
-    double widest = 0.0;
+    // Each entry's text: a sampled series with no finite value in the view says so.
+    std::vector<std::string> names;
+    std::size_t shown = 0;
     for (const Series& series : list) {
-        widest = std::max(widest, static_cast<double>(form.TextWidth(series.name)) * scale);
+        bool empty = false;
+        if (series.visible && shown < drawn.size()) {
+            const SeriesToDraw& one = drawn[shown++];
+            empty = !one.values.empty() &&
+                    std::none_of(one.values.begin(), one.values.end(),
+                                 [](double value) { return std::isfinite(value); });
+        }
+        names.push_back(series.name + (empty ? " (no value here)" : ""));
+    }
+    double widest = 0.0;
+    for (const std::string& name : names) {
+        widest = std::max(widest, static_cast<double>(form.TextWidth(name)) * scale);
     }
     const double areaWidth = static_cast<double>(plotArea.Width());
     const double areaHeight = static_cast<double>(plotArea.Height());
@@ -365,7 +378,8 @@ void DrawLegend(PlotContext& context, std::span<const SeriesToDraw> drawn) {
     place.top = atY(boxTop);
     place.bottom = atY(boxTop + boxHeight);
     double y = boxTop + pad;
-    for (const Series& series : list) {
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const Series& series = list[k];
         if (y + line > boxTop + boxHeight) {
             break;
         }
@@ -384,7 +398,7 @@ void DrawLegend(PlotContext& context, std::span<const SeriesToDraw> drawn) {
         }
         plotArea.SetDrawWidth(1);
         plotArea.SetForeColor(series.visible ? Rgb(0, 0, 0) : colour);
-        plotArea.PrintText(atX(boxLeft + 2.0 * pad + sample), atY(y), series.name, points);
+        plotArea.PrintText(atX(boxLeft + 2.0 * pad + sample), atY(y), names[k], points);
         y += line;
     }
     if (context.legend != nullptr) {

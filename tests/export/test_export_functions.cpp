@@ -2,6 +2,7 @@
 // here from the formulas themselves, at the default view and at one a millionth
 // wide; no column bridges a pole; a function's gap stays empty; bad expressions.
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -141,6 +142,19 @@ private slots:
         }
         QVERIFY2(covered.size() > area.height() * 3 / 4,
                  qPrintable(QString::number(covered.size())));
+    }
+
+    // With no finite value in the view, nothing is drawn and the legend says so.
+    void aFunctionWithNoValueSaysSo() {
+        const Run run = Kurvix({"-f", "sqrt(x)", "-f", "x", "--view", "-3:-1", "--export", "n.svg"},
+                               dir_->path());
+        QCOMPARE(run.status, 0);
+        QFile file(dir_->filePath("n.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        QVERIFY(svg.contains(QStringLiteral(">sqrt(x) (no value here)</text>")));
+        QVERIFY(svg.contains(QStringLiteral(">x</text>")));
+        QVERIFY(!svg.contains(QStringLiteral(">x (no value here)</text>")));
     }
 
     void badExpressionsAreUsage() {
