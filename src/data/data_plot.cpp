@@ -88,6 +88,19 @@ std::string Quoted(const std::string& text, char separator) {
 
 }  // namespace
 
+std::pair<double, double> HomeX(const DataPlot& plot) {
+    if (!plot.scales.logX) {
+        return {plot.xMin, plot.xMax};
+    }
+    if (!(plot.xPositiveMin <= plot.xPositiveMax)) {
+        return {-1.0, 1.0};
+    }
+    const double low = std::log10(plot.xPositiveMin);
+    const double high = std::log10(plot.xPositiveMax);
+    // A single x: a decade about it.
+    return low < high ? std::make_pair(low, high) : std::make_pair(low - 0.5, high + 0.5);
+}
+
 std::string ValueText(double value, const Column& column) {
     if (column.kind == ColumnKind::Time) {
         return Time(value);
@@ -175,6 +188,9 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
                                      const PlotRequest& request, std::string& error, bool* usage) {
     DataPlot plot;
     plot.legend = request.legend;
+    plot.scales = request.scales;
+    double positiveMin = std::numeric_limits<double>::infinity();
+    double positiveMax = -positiveMin;
     double xMin = std::numeric_limits<double>::infinity();
     double xMax = -xMin;
     std::vector<std::string> titles;
@@ -214,6 +230,10 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
                     if (std::isfinite(values[row])) {
                         xMin = std::min(xMin, x);
                         xMax = std::max(xMax, x);
+                        if (x > 0.0) {
+                            positiveMin = std::min(positiveMin, x);
+                            positiveMax = std::max(positiveMax, x);
+                        }
                     }
                 }
             }
@@ -242,6 +262,10 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
     }
     plot.xMin = xMin;
     plot.xMax = xMax;
+    if (positiveMin <= positiveMax) {
+        plot.xPositiveMin = positiveMin;
+        plot.xPositiveMax = positiveMax;
+    }
     std::string title;
     for (const std::string& one : titles) {
         title += (title.empty() ? "" : ", ") + one;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace kurvix {
 
@@ -34,8 +35,20 @@ std::vector<SeriesToDraw> BuiltinSeries(const PlotState& state, CurveTable& curv
     return series;
 }
 
+namespace {
+
+// A value's logarithm on a log axis; a value of 0 or less has none.
+double OnAxis(double value, bool log) {
+    if (!log) {
+        return value;
+    }
+    return value > 0.0 ? std::log10(value) : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
 std::vector<SeriesToDraw> SeriesValues::Resolve(const SeriesList& list, double xMin, double xMax,
-                                                Count stepCount) {
+                                                Count stepCount, AxisScales scales) {
     std::vector<SeriesToDraw> series;
     values_.resize(list.size());
     const double dx = stepCount >= 1 ? (xMax - xMin) / static_cast<double>(stepCount) : 0.0;
@@ -53,12 +66,18 @@ std::vector<SeriesToDraw> SeriesValues::Resolve(const SeriesList& list, double x
             if (one.bulk) {
                 steps_.resize(values.size());
                 for (std::size_t i = 0; i < steps_.size(); ++i) {
-                    steps_[i] = i == 0 ? xMin : xMin + dx * static_cast<double>(i);
+                    const double u = i == 0 ? xMin : xMin + dx * static_cast<double>(i);
+                    steps_[i] = scales.logX ? std::pow(10.0, u) : u;
                 }
                 one.bulk(steps_, values);
                 breaks_.resize(list.size());
                 breaks_[k] = FindPoles(one.bulk, steps_, values);
                 drawn.breaks = breaks_[k];
+                if (scales.logY) {
+                    for (double& value : values) {
+                        value = OnAxis(value, true);
+                    }
+                }
             } else {
                 for (std::size_t i = 0; i < values.size(); ++i) {
                     values[i] = one.function(i == 0 ? xMin : xMin + dx * static_cast<double>(i));
@@ -66,6 +85,15 @@ std::vector<SeriesToDraw> SeriesValues::Resolve(const SeriesList& list, double x
             }
             drawn.values = values;
             drawn.segments = std::max(0, stepCount - (one.endsOneStepShort ? 1 : 0));
+        } else if (one.points && !scales.Linear()) {
+            scaled_.resize(list.size());
+            std::vector<SamplePoint>& scaled = scaled_[k];
+            scaled.resize(one.points->size());
+            for (std::size_t i = 0; i < scaled.size(); ++i) {
+                const SamplePoint& point = (*one.points)[i];
+                scaled[i] = {OnAxis(point.x, scales.logX), OnAxis(point.y, scales.logY)};
+            }
+            drawn.points = scaled;
         } else if (one.points) {
             drawn.points = *one.points;
         }

@@ -256,9 +256,79 @@ AxisTicks TimeTicks(const WindowText& form, double lo, double hi, double length)
     return widest;
 }
 
+namespace {
+
+// 10ⁿ with the exponent in superscript digits.
+std::string PowerLabel(int exponent) {
+    static const char* const Digits[] = {"\u2070", "\u00B9", "\u00B2", "\u00B3", "\u2074",
+                                         "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+    std::string label = "10";
+    if (exponent < 0) {
+        label += "\u207B";
+    }
+    for (const char digit : std::to_string(std::abs(exponent))) {
+        label += Digits[digit - '0'];
+    }
+    return label;
+}
+
+}  // namespace
+
+AxisTicks LogTicks(const WindowText& form, double lo, double hi, double length) {
+    AxisTicks ticks;
+    if (!(hi > lo) || !std::isfinite(hi - lo) || !(length > 0.0)) {
+        return ticks;
+    }
+    const double first = std::ceil(lo);
+    const double last = std::floor(hi);
+    if (last - first < 1.0) {
+        // Less than two decades shown: the values' own 1-2-5 ticks, where they lie.
+        // The powers a hair wider: 10^log10(8) may come back as 7.999999999999999.
+        AxisTicks linear = NumberTicks(form, std::pow(10.0, lo) * (1.0 - 1e-12),
+                                       std::pow(10.0, hi) * (1.0 + 1e-12), length);
+        for (AxisTick& tick : linear.major) {
+            if (tick.value > 0.0) {
+                ticks.major.push_back({std::log10(tick.value), tick.label});
+            }
+        }
+        return ticks;
+    }
+    if (!(last - first < 2000.0)) {
+        return ticks;
+    }
+    // Every decade, or every second, fifth, tenth... so that labels stay apart.
+    const double perDecade = length / (hi - lo);
+    double every = 1.0;
+    while (every * perDecade < MinimumSpacing && every < 1000.0) {
+        every = NextNumberStep(every * 1.5);
+    }
+    ForEachMultiple(std::ceil(lo / every), std::floor(hi / every), [&](double k) {
+        const int exponent = static_cast<int>(k * every);
+        std::string label = PowerLabel(exponent);
+        if (exponent >= -3 && exponent <= 3) {
+            label = Fixed(form, std::pow(10.0, exponent), std::max(-exponent, 0));
+        }
+        ticks.major.push_back({k * every, label});
+    });
+    if (every == 1.0) {
+        ForEachMultiple(std::floor(lo), last, [&](double decade) {
+            for (int factor = 2; factor <= 9; ++factor) {
+                const double at = decade + std::log10(static_cast<double>(factor));
+                if (at >= lo && at <= hi) {
+                    ticks.minor.push_back(at);
+                }
+            }
+        });
+    }
+    return ticks;
+}
+
 AxisTicks XTicks(const PlotContext& context) {
     const ViewFrame& frame = context.frame;
     const double length = static_cast<double>(context.plotArea.Width());
+    if (context.look != nullptr && context.look->scales.logX) {
+        return LogTicks(context.form, frame.left, frame.right, length);
+    }
     if (context.look != nullptr && context.look->timeX) {
         return TimeTicks(context.form, frame.left, frame.right, length);
     }
@@ -266,6 +336,10 @@ AxisTicks XTicks(const PlotContext& context) {
 }
 
 AxisTicks YTicks(const PlotContext& context) {
+    if (context.look != nullptr && context.look->scales.logY) {
+        return LogTicks(context.form, context.frame.bottom, context.frame.top,
+                        static_cast<double>(context.plotArea.Height()));
+    }
     return NumberTicks(context.form, context.frame.bottom, context.frame.top,
                        static_cast<double>(context.plotArea.Height()));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "model/calendar.h"
@@ -117,6 +118,35 @@ void Form1Handlers::SetMessage(std::string message) {
     }
 }
 
+const std::vector<SamplePoint>& Form1Handlers::Scaled(std::size_t series) {
+    scaled_.resize(series_.size());
+    std::vector<SamplePoint>& scaled = scaled_[series];
+    if (scaled.empty() && series_[series].points) {
+        const auto log = [](double value, bool on) {
+            return !on           ? value
+                   : value > 0.0 ? std::log10(value)
+                                 : std::numeric_limits<double>::quiet_NaN();
+        };
+        for (const SamplePoint& point : *series_[series].points) {
+            scaled.push_back({log(point.x, data_->scales.logX), log(point.y, data_->scales.logY)});
+        }
+    }
+    return scaled;
+}
+
+void Form1Handlers::ToggleLog(bool acrossX) {
+    if (!data_) {
+        return;
+    }
+    auto changed = std::make_shared<DataPlot>(*data_);
+    (acrossX ? changed->scales.logX : changed->scales.logY) ^= true;
+    // The series keep whether they are shown.
+    for (std::size_t k = 0; k < changed->series.size() && k < series_.size(); ++k) {
+        changed->series[k].visible = series_[k].visible;
+    }
+    SetData(changed);
+}
+
 void Form1Handlers::ToggleSeries(std::size_t index) {
     if (index >= series_.size() || !plotted_) {
         return;
@@ -162,11 +192,12 @@ void Form1Handlers::SetData(std::shared_ptr<const DataPlot> data) {
     context_.legend = nullptr;
     indices_.clear();
     indices_.resize(series_.size());
+    scaled_.clear();
     legend_ = LegendPlace{};
     views_.Forget();
     held_.reset();
     if (data_) {
-        look_ = DataLook{data_->timeX, data_->legend};
+        look_ = DataLook{data_->timeX, data_->legend, data_->scales};
         context_.look = &look_;
         context_.legend = &legend_;
     }
@@ -328,6 +359,19 @@ std::string Form1Handlers::Position(float x, float y, int decimals) const {
         return "X: " + IsoText(context_.frame.PlotX(static_cast<double>(x)), secondDecimals) +
                "  Y: " + form_.Format(context_.frame.PlotY(static_cast<double>(y)), pattern);
     }
+    if (data_ && !data_->scales.Linear()) {
+        // A log axis reads as its values, to seven significant digits.
+        const auto text = [&](double position, bool log) {
+            const double value = log ? std::pow(10.0, position) : position;
+            const int digits =
+                log && value != 0.0
+                    ? std::max(0, 6 - static_cast<int>(std::floor(std::log10(std::abs(value)))))
+                    : decimals;
+            return form_.Format(value, "0." + std::string(static_cast<std::size_t>(digits), '#'));
+        };
+        return "X: " + text(context_.frame.PlotX(static_cast<double>(x)), data_->scales.logX) +
+               "  Y: " + text(context_.frame.PlotY(static_cast<double>(y)), data_->scales.logY);
+    }
     return CoordinateCaption(form_, x, y, context_.frame, decimals);
 }
 
@@ -350,12 +394,15 @@ std::string Form1Handlers::Nearest(float x, float y) {
         if (!one.visible || !one.points) {
             continue;
         }
+        // On log axes the points are measured where they are drawn: at their
+        // logarithms.
+        const std::vector<SamplePoint>& onAxes = data_->scales.Linear() ? *one.points : Scaled(k);
         if (!indices_[k]) {
-            indices_[k] = std::make_unique<PointIndex>(*one.points);
+            indices_[k] = std::make_unique<PointIndex>(onAxes);
         }
         const std::optional<std::size_t> near = indices_[k]->Nearest(px, py, scaleX, scaleY, best);
         if (near) {
-            const SamplePoint& point = (*one.points)[*near];
+            const SamplePoint& point = onAxes[*near];
             best = std::hypot((point.x - px) * scaleX, (point.y - py) * scaleY);
             found = std::make_pair(k, *near);
         }
@@ -365,8 +412,10 @@ std::string Form1Handlers::Nearest(float x, float y) {
     }
     const SamplePoint& point = (*series_[found->first].points)[found->second];
     const DataPlot::Origin& origin = data_->origins[found->first];
-    mark_ = std::make_pair(static_cast<float>(context_.frame.SurfaceX(point.x)),
-                           static_cast<float>(context_.frame.SurfaceY(point.y)));
+    const SamplePoint& drawn =
+        data_->scales.Linear() ? point : scaled_[found->first][found->second];
+    mark_ = std::make_pair(static_cast<float>(context_.frame.SurfaceX(drawn.x)),
+                           static_cast<float>(context_.frame.SurfaceY(drawn.y)));
     return "    " + series_[found->first].name + ": " + XText(*data_, found->first, point.x) +
            ", " + ValueText(point.y, data_->tables[origin.table]->columns[origin.column]);
 }

@@ -20,6 +20,14 @@ Count BeginPlot(PlotSurface& plotArea) {
     return StepCountFor(plotArea.ScaleWidth());
 }
 
+namespace {
+
+AxisScales ScalesOf(const PlotContext& context) {
+    return context.look != nullptr ? context.look->scales : AxisScales{};
+}
+
+}  // namespace
+
 PlotView SeriesView(std::span<const SeriesToDraw> series, double x0, double x1) {
     const auto range = SeriesRange(series, x0, x1);
     double bottom = range ? range->first : -1.0;
@@ -39,9 +47,9 @@ PlotView DefaultView(PlotContext& context, Count stepCount) {
         return PlotView{state.XMin, state.XMax, range.bottom, range.top};
     }
     SeriesValues values;
-    return SeriesView(
-        values.Resolve(*context.series, state.XMin, state.XMax, std::max<Count>(stepCount, 1)),
-        state.XMin, state.XMax);
+    return SeriesView(values.Resolve(*context.series, state.XMin, state.XMax,
+                                     std::max<Count>(stepCount, 1), ScalesOf(context)),
+                      state.XMin, state.XMax);
 }
 
 void ScaleToView(PlotSurface& plotArea, const PlotView& view, const ViewFrame& frame) {
@@ -65,10 +73,12 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
     std::vector<SeriesToDraw> series;
     std::optional<PlotView> shown = view;
     if (scaled && !shown && context.series != nullptr) {
-        series = values.Resolve(*context.series, state.XMin, state.XMax, stepCount);
+        series =
+            values.Resolve(*context.series, state.XMin, state.XMax, stepCount, ScalesOf(context));
         shown = SeriesView(series, state.XMin, state.XMax);
     } else if (scaled && context.series != nullptr) {
-        series = values.Resolve(*context.series, shown->x0, shown->x1, stepCount);
+        series =
+            values.Resolve(*context.series, shown->x0, shown->x1, stepCount, ScalesOf(context));
     }
     const bool zoomed = scaled && shown.has_value();
     context.frame = zoomed ? FrameOf(*shown) : ViewFrame{};
@@ -104,8 +114,9 @@ void AdoptData(PictureScene& scene, std::shared_ptr<const DataPlot> data) {
     state.GraphTitle = data->title;
     state.XTitle = data->xTitle;
     state.YTitle = data->yTitle;
-    state.XMin = data->xMin;
-    state.XMax = data->xMax;
+    const auto [xMin, xMax] = HomeX(*data);
+    state.XMin = xMin;
+    state.XMax = xMax;
     scene.series = data->series;
     scene.data = std::move(data);
 }
@@ -122,6 +133,7 @@ void DrawScene(const PictureScene& scene, PlotSurface& plotArea, WindowText& for
     if (scene.data) {
         look.timeX = scene.data->timeX;
         look.legend = scene.data->legend;
+        look.scales = scene.data->scales;
         context.look = &look;
     }
     LayoutForm(context);

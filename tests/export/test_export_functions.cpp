@@ -144,6 +144,51 @@ private slots:
                  qPrintable(QString::number(covered.size())));
     }
 
+    // exp(x) on a log y axis is a straight line: log10(exp(x)) = x / ln 10.
+    void expOnALogAxisIsStraight() {
+        const Run run =
+            Kurvix({"-f", "exp(x)", "--logy", "--no-legend", "--view", "0:10", "--export", "l.png"},
+                   dir_->path());
+        QCOMPARE(run.status, 0);
+        const QImage image(dir_->filePath("l.png"));
+        const QRect area = WhiteArea(image);
+        const int width = area.width();
+        // y from log10(exp(0)) = 0 to log10(exp(10)).
+        const double top = 10.0 / std::log(10.0);
+        for (int c = 1; c < width - 1; ++c) {
+            const double u = (10.0 * c / width) / std::log(10.0);
+            const double row = (top - u) / top * area.height();
+            bool near = false;
+            for (const int drawn : Rows(image, area, c, First)) {
+                near = near || std::abs(drawn - row) <= 1.5;
+            }
+            QVERIFY2(near, qPrintable(QStringLiteral("column %1: row %2").arg(c).arg(row)));
+        }
+    }
+
+    // Values of 0 or less have no place on a log axis: gaps, reported once.
+    void aLogAxisLeavesOutWhatIsNotPositive() {
+        QFile file(dir_->filePath("n.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x,y\n-1,5\n0,0\n1,1\n2,10\n3,100\n");
+        file.close();
+        const Run run =
+            Kurvix({"n.csv", "--logy", "--no-legend", "--export", "n.png"}, dir_->path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.errLines, QStringList{"kurvix: n.csv: 1 point has a value of 0 or less, "
+                                           "which a log axis leaves out"});
+        const QImage image(dir_->filePath("n.png"));
+        const QRect area = WhiteArea(image);
+        // x from -1 to 3 (the rows with a y), y from log 1 = 0 to log 100 = 2: the
+        // points at x = 1, 2, 3 on a straight line, nothing left of x = 1.
+        for (int c = 0; c < area.width() / 2 - 1; ++c) {
+            QVERIFY2(Rows(image, area, c, First).isEmpty(), qPrintable(QString::number(c)));
+        }
+        const QList<int> middle = Rows(image, area, area.width() * 3 / 4, First);
+        QVERIFY(!middle.isEmpty());
+        QVERIFY(std::abs(middle.front() - area.height() / 2) <= 2);
+    }
+
     // With no finite value in the view, nothing is drawn and the legend says so.
     void aFunctionWithNoValueSaysSo() {
         const Run run = Kurvix({"-f", "sqrt(x)", "-f", "x", "--view", "-3:-1", "--export", "n.svg"},

@@ -39,7 +39,44 @@ private slots:
     void times_data();
     void times();
     void farOutRangesEnd();
+    void logAxes_data();
+    void logAxes();
 };
+
+void TestDataAxes::logAxes_data() {
+    QTest::addColumn<double>("lo");
+    QTest::addColumn<double>("hi");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("minorCount");
+    // 10 to 10^5: each decade, plain up to 1000, minor ticks at 2 to 9 times.
+    QTest::newRow("five decades") << 1.0 << 5.0
+                                  << QStringList{"10", "100", "1000", "10\u2074", "10\u2075"} << 32;
+    QTest::newRow("small values") << -4.0 << -1.0
+                                  << QStringList{"10\u207B\u2074", "0.001", "0.01", "0.1"} << 24;
+    // Twenty decades over 564 pixels: every fifth.
+    QTest::newRow("twenty decades")
+        << -10.0 << 10.0
+        << QStringList{"10\u207B\u00B9\u2070", "10\u207B\u2075", "1", "10\u2075", "10\u00B9\u2070"}
+        << 0;
+}
+
+void TestDataAxes::logAxes() {
+    QFETCH(double, lo);
+    QFETCH(double, hi);
+    QFETCH(QStringList, labels);
+    QFETCH(int, minorCount);
+    testing::RecordingWindow form;
+    const AxisTicks ticks = LogTicks(form, lo, hi, Wide);
+    QCOMPARE(Labels(ticks), labels);
+    QCOMPARE(static_cast<int>(ticks.minor.size()), minorCount);
+    for (const AxisTick& tick : ticks.major) {
+        QCOMPARE(tick.value, std::round(tick.value));
+    }
+    // Within a decade: the values' own ticks, at their logarithms.
+    const AxisTicks narrow = LogTicks(form, std::log10(2.0), std::log10(8.0), Wide);
+    QCOMPARE(Labels(narrow), (QStringList{"2", "3", "4", "5", "6", "7", "8"}));
+    QCOMPARE(narrow.major[2].value, std::log10(4.0));
+}
 
 // Far from 0, the multiples of a narrow step pass 2^53, where k + 1 == k: the
 // ticks still end, in order.

@@ -223,6 +223,42 @@ private slots:
         window.Release(far);
     }
 
+    // L and Shift+L turn the axes logarithmic and back; the view is the
+    // default's, in logarithms: y from log 1 to log 10, x from log 1 to log 5
+    // (x = 0 has none); the readout reads values again.
+    void theLogKeysToggleTheAxes() {
+        Window window;
+        window.Form().Handlers().SetData(Read(path_));
+        QVERIFY(window.Show());
+        Form1Handlers& handlers = window.Form().Handlers();
+        QTest::keyClick(&window.Form(), Qt::Key_L);
+        window.Settle();
+        QVERIFY(handlers.Data()->scales.logY);
+        QCOMPARE(handlers.CurrentView().y0, 0.0);
+        QCOMPARE(handlers.CurrentView().y1, 1.0);
+        QTest::keyClick(&window.Form(), Qt::Key_L, Qt::ShiftModifier);
+        window.Settle();
+        QVERIFY(handlers.Data()->scales.logX);
+        QCOMPARE(handlers.CurrentView().x0, 0.0);
+        QCOMPARE(handlers.CurrentView().x1, std::log10(5.0));
+        // The point (2, 6.50) of b, at its logarithms.
+        const QImage image = window.Persistent();
+        const PlotView view = handlers.CurrentView();
+        const QPoint point(
+            static_cast<int>((std::log10(2.0) - view.x0) / view.Width() * image.width()),
+            static_cast<int>((view.y1 - std::log10(6.5)) / view.Height() * image.height()));
+        window.Press(point + QPoint(2, 1));
+        window.Move(point + QPoint(2, 1));
+        const QString caption = QString::fromStdString(window.Caption());
+        QVERIFY2(caption.endsWith(QStringLiteral("b: 2, 6.50")), qPrintable(caption));
+        window.Release(point + QPoint(2, 1));
+        QTest::keyClick(&window.Form(), Qt::Key_L);
+        QTest::keyClick(&window.Form(), Qt::Key_L, Qt::ShiftModifier);
+        window.Settle();
+        QVERIFY(handlers.Data()->scales.Linear());
+        QCOMPARE(handlers.CurrentView().y0, 1.0);
+    }
+
     void aFileThatCannotBeReadLeavesThePicture() {
         Window window;
         window.Form().Handlers().SetData(Read(path_));

@@ -184,6 +184,7 @@ private slots:
         };
         const QStringList commands{"Open data\u2026", "Copy picture", "Copy data",
                                    "Save picture\u2026", "Print\u2026"};
+        // The log axes are greyed without data.
         QCOMPARE(enabled(), commands);
         window_->Plot();
         QCOMPARE(enabled(), commands + QStringList{"Zoom out"});

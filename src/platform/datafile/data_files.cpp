@@ -55,6 +55,29 @@ void AddFunctions(DataPlot& plot, const std::vector<Function>& functions,
     plot.yTitle = request.yTitle.value_or(plot.series.size() == 1 ? plot.series[0].name : "");
 }
 
+// A value of 0 or less has no place on a log axis: one line a file says how
+// many were left out.
+void NoteLogGaps(const DataPlot& plot, std::vector<std::string>& notes) {
+    if (plot.scales.Linear()) {
+        return;
+    }
+    std::vector<std::size_t> counts(plot.tables.size(), 0);
+    for (std::size_t k = 0; k < plot.series.size() && k < plot.origins.size(); ++k) {
+        for (const SamplePoint& point : *plot.series[k].points) {
+            const bool x = plot.scales.logX && point.x <= 0.0;
+            const bool y = plot.scales.logY && point.y <= 0.0;
+            counts[plot.origins[k].table] += x || y ? 1 : 0;
+        }
+    }
+    for (std::size_t t = 0; t < counts.size(); ++t) {
+        if (counts[t] > 0) {
+            notes.push_back(plot.tables[t]->source + ": " + std::to_string(counts[t]) +
+                            (counts[t] == 1 ? " point has" : " points have") +
+                            " a value of 0 or less, which a log axis leaves out");
+        }
+    }
+}
+
 }  // namespace
 
 DataOutcome ReadDataFiles(const DataRequest& request) {
@@ -75,6 +98,10 @@ DataOutcome ReadDataFiles(const DataRequest& request) {
             // The built-in curves' x range.
             plot->xMin = 0.0;
             plot->xMax = 4.0;
+            // On a log x axis, the two decades up to 4.
+            plot->xPositiveMin = 0.04;
+            plot->xPositiveMax = 4.0;
+            plot->scales = request.plot.scales;
             plot->xTitle = request.plot.xTitle.value_or("x");
             plot->title = request.plot.title.value_or("");
             AddFunctions(*plot, functions, request.plot);
@@ -107,6 +134,7 @@ DataOutcome ReadDataFiles(const DataRequest& request) {
     std::optional<DataPlot> plot =
         MakeDataPlot(std::move(tables), request.plot, outcome.error, &outcome.usage);
     if (plot) {
+        NoteLogGaps(*plot, outcome.notes);
         AddFunctions(*plot, functions, request.plot);
         outcome.plot = std::make_shared<const DataPlot>(std::move(*plot));
     }

@@ -103,9 +103,10 @@ int Export(const ExportRequest& request) {
             view.y1 = asked.y->second;
         } else if (request.data) {
             SeriesValues values;
-            view = SeriesView(values.Resolve(request.data->series, asked.x0, asked.x1,
-                                             std::max<Count>(PlotStepCount(picture), 1)),
-                              asked.x0, asked.x1);
+            view = SeriesView(
+                values.Resolve(request.data->series, asked.x0, asked.x1,
+                               std::max<Count>(PlotStepCount(picture), 1), request.data->scales),
+                asked.x0, asked.x1);
         } else {
             CurveTable curves;
             const YRange range = FindYRange(picture.scene.state, curves, asked.x0, asked.x1,

@@ -110,6 +110,10 @@ struct Options {
                               QStringLiteral("TEXT")};
     QCommandLineOption noLegend{QStringLiteral("no-legend"),
                                 QStringLiteral("Leave the legend out.")};
+    QCommandLineOption logX{QStringLiteral("logx"),
+                            QStringLiteral("A logarithmic x axis: values of 0 or less are gaps.")};
+    QCommandLineOption logY{QStringLiteral("logy"),
+                            QStringLiteral("A logarithmic y axis: values of 0 or less are gaps.")};
     QCommandLineOption function{
         {QStringLiteral("f"), QStringLiteral("function")},
         QStringLiteral("Draw EXPR, a function of x, such as 'sin(x)*exp(-x/4)' or "
@@ -138,7 +142,7 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
          {&options.separator, &options.decimalComma, &options.noHeader, &options.comment,
           &options.x, &options.y, &options.timeFormat, &options.epoch, &options.points,
           &options.lines, &options.title, &options.xLabel, &options.yLabel, &options.noLegend,
-          &options.function}) {
+          &options.logX, &options.logY, &options.function}) {
         parser.addOption(*option);
     }
     for (const char* name : QtOptionsWithValue) {
@@ -272,8 +276,8 @@ QString ParseDataOptions(const QCommandLineParser& parser, const Options& option
         for (const QCommandLineOption* option :
              {&options.separator, &options.decimalComma, &options.noHeader, &options.comment,
               &options.x, &options.y, &options.timeFormat, &options.epoch, &options.points,
-              &options.lines, &options.title, &options.xLabel, &options.yLabel,
-              &options.noLegend}) {
+              &options.lines, &options.title, &options.xLabel, &options.yLabel, &options.noLegend,
+              &options.logX, &options.logY}) {
             if (parser.isSet(*option)) {
                 return QStringLiteral("--%1 goes with a data file or a function")
                     .arg(option->names().constLast());
@@ -346,6 +350,8 @@ QString ParseDataOptions(const QCommandLineParser& parser, const Options& option
         plot.yTitle = parser.value(options.yLabel).toStdString();
     }
     plot.legend = !parser.isSet(options.noLegend);
+    plot.scales.logX = parser.isSet(options.logX);
+    plot.scales.logY = parser.isSet(options.logY);
     return {};
 }
 
@@ -482,6 +488,25 @@ void Say(const std::string& line) {
     std::fprintf(stderr, "kurvix: %s\n", line.c_str());
 }
 
+// A view as the axes have it: a log axis' range as its logarithms; false when
+// such a range does not lie above 0.
+bool OnAxes(ExportRequest::View& view, const AxisScales& scales) {
+    if (scales.logX) {
+        if (!(view.x0 > 0.0)) {
+            return false;
+        }
+        view.x0 = std::log10(view.x0);
+        view.x1 = std::log10(view.x1);
+    }
+    if (scales.logY && view.y) {
+        if (!(view.y->first > 0.0)) {
+            return false;
+        }
+        view.y = std::make_pair(std::log10(view.y->first), std::log10(view.y->second));
+    }
+    return true;
+}
+
 // The data file that writing `target` would overwrite, if it is one.
 std::optional<QString> InputAt(const QByteArray& target, const QStringList& files) {
     struct stat written{};
@@ -578,14 +603,22 @@ std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const D
                 if (status != ExitOk) {
                     return status;
                 }
-                if (plot && line.view &&
-                    !WidthWithinLimits(line.view->x0, line.view->x1, plot->xMax - plot->xMin)) {
-                    Say("--view: the x range must be from 1e-9 to 1e6 times the data's width (" +
-                        std::to_string(plot->xMax - plot->xMin) + ")");
+                std::optional<ExportRequest::View> view = line.view;
+                if (plot && view && !OnAxes(*view, plot->scales)) {
+                    Say("--view: a log axis' range must lie above 0");
                     return ExitUsage;
                 }
-                return RunExport(ExportRequest{line.path, file, line.format, line.size, line.grid,
-                                               line.view, plot});
+                if (plot && view) {
+                    const auto [left, right] = HomeX(*plot);
+                    if (!WidthWithinLimits(view->x0, view->x1, right - left)) {
+                        Say("--view: the x range must be from 1e-9 to 1e6 times the width of "
+                            "the default view (" +
+                            std::to_string(right - left) + ")");
+                        return ExitUsage;
+                    }
+                }
+                return RunExport(
+                    ExportRequest{line.path, file, line.format, line.size, line.grid, view, plot});
             }
     }
     return ExitUsage;

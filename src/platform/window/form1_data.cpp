@@ -82,6 +82,41 @@ void Form1::CreateOpenAction() {
     menu.insertSeparator(first);
     connect(open, &QAction::triggered, this, &Form1::AskOpenData);
     setAcceptDrops(true);
+
+    // The data's axes, logarithmic or linear: L for y, Shift+L for x.
+    const auto addLog = [&](const QString& text, const char* name, const QKeySequence& key,
+                            bool acrossX) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);
+        menu.insertAction(first, action);
+        connect(action, &QAction::triggered, this, [this, acrossX] {
+            const PictureBox::UpdateBatch batch(*picture_);
+            handlers_.ToggleLog(acrossX);
+        });
+        return action;
+    };
+    QAction* logX =
+        addLog(QStringLiteral("Log x axis"), "LogX", QKeySequence(Qt::SHIFT | Qt::Key_L), true);
+    QAction* logY = addLog(QStringLiteral("Log y axis"), "LogY", QKeySequence(Qt::Key_L), false);
+    menu.insertSeparator(first);
+    // Checked as the data's axes are; only with data.
+    connect(&menu, &QMenu::aboutToShow, this, [this, logX, logY] {
+        const auto& shown = handlers_.Data();
+        for (QAction* action : {logX, logY}) {
+            action->setEnabled(shown != nullptr);
+        }
+        logX->setChecked(shown && shown->scales.logX);
+        logY->setChecked(shown && shown->scales.logY);
+    });
+    connect(&menu, &QMenu::aboutToHide, this, [logX, logY] {
+        logX->setEnabled(true);
+        logY->setEnabled(true);
+    });
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/table.h"
@@ -21,6 +23,8 @@ struct PlotRequest {
     std::optional<std::string> xTitle;
     std::optional<std::string> yTitle;
     bool legend = true;
+    // --logx, --logy.
+    AxisScales scales;
 };
 
 // The columns of one table a plot takes: x (nothing: the row number) and the y
@@ -53,10 +57,18 @@ struct DataPlot {
     std::string title;
     std::string xTitle;
     std::string yTitle;
-    // The x range of the data, its finite values.
+    // The x range of the data, its finite values, and its positive ones (NaN
+    // when there are none).
     double xMin = 0.0;
     double xMax = 1.0;
+    double xPositiveMin = std::numeric_limits<double>::quiet_NaN();
+    double xPositiveMax = std::numeric_limits<double>::quiet_NaN();
+    AxisScales scales;
 };
+
+// The x range of the default view as the axis has it: on a log x axis the
+// logarithms of the positive range (two decades when there is none).
+std::pair<double, double> HomeX(const DataPlot& plot);
 
 // The colours series take in turn: Okabe and Ito's palette for colour-blind
 // readers, without its yellow, which does not show on white.

@@ -65,18 +65,30 @@ struct SeriesToDraw {
 std::vector<SeriesToDraw> BuiltinSeries(const PlotState& state, CurveTable& curves, double xMin,
                                         double xMax, Count stepCount);
 
+// Which axes are logarithmic. On such an axis the plot works in the logarithm
+// (base 10) of the values: the view, the steps and the points are logarithms,
+// and a value of 0 or less has none, so it is a gap.
+struct AxisScales {
+    bool logX = false;
+    bool logY = false;
+    bool Linear() const { return !logX && !logY; }
+};
+
 // The list as a plot draws it: its visible series in order, the sampled ones
 // worked out at the plot's steps. It keeps their values for the spans it hands
 // out, until the next Resolve.
 class SeriesValues {
 public:
+    // xMin and xMax as the axis has them: their logarithms on a log x axis.
     std::vector<SeriesToDraw> Resolve(const SeriesList& list, double xMin, double xMax,
-                                      Count stepCount);
+                                      Count stepCount, AxisScales scales = {});
 
 private:
     std::vector<std::vector<double>> values_;
     std::vector<std::vector<std::uint8_t>> breaks_;
     std::vector<double> steps_;
+    // Points in a log axis' logarithms.
+    std::vector<std::vector<SamplePoint>> scaled_;
 };
 
 // Where a function sampled at xs (ys its values) has a pole between two

@@ -35,6 +35,13 @@ AxisTicks NumberTicks(const WindowText& form, double lo, double hi, double lengt
 // apart as the labels need.
 AxisTicks TimeTicks(const WindowText& form, double lo, double hi, double length);
 
+// A log axis from 10^lo to 10^hi over `length` twips, the ticks at the values'
+// logarithms: on the decades, labelled as plain numbers from 0.001 to 1000 and
+// as 10ⁿ past them, minor ticks at 2 to 9 times each; every second or fifth
+// decade where they would crowd. Within a decade or so, the 1-2-5 ticks of the
+// values themselves.
+AxisTicks LogTicks(const WindowText& form, double lo, double hi, double length);
+
 // The ticks of the context's view across and up.
 AxisTicks XTicks(const PlotContext& context);
 AxisTicks YTicks(const PlotContext& context);

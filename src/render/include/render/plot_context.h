@@ -49,6 +49,8 @@ struct ViewFrame {
 struct DataLook {
     bool timeX = false;
     bool legend = true;
+    // Log axes: the view and the drawing in the logarithms of the values.
+    AxisScales scales;
 };
 
 // Where the legend was drawn, in the plot area's coordinates: its box, and the

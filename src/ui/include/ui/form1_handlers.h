@@ -83,6 +83,8 @@ public:
     // Shows or hides a series of the data, drawn again in the same view; the y
     // range follows on Home (and on "Plotta" from the default view: Back).
     void ToggleSeries(std::size_t index);
+    // Turns the data's x or y axis logarithmic, or linear again, in the default view.
+    void ToggleLog(bool acrossX);
 
     // The grid is on exactly when the grid item's caption reads "Grid Off".
     bool GridIsOn() const;
@@ -144,6 +146,9 @@ private:
     LegendPlace legend_;
     // The data's points by series, indexed when the readout first needs them.
     std::vector<std::unique_ptr<PointIndex>> indices_;
+    // A series' points at their logarithms on log axes, made when first needed.
+    std::vector<std::vector<SamplePoint>> scaled_;
+    const std::vector<SamplePoint>& Scaled(std::size_t series);
     std::optional<std::pair<float, float>> mark_;
     // The default view a legend click kept as a view of its own.
     std::optional<PlotView> held_;
