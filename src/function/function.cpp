@@ -62,7 +62,10 @@ bool IsNameCharacter(char c) {
 
 }  // namespace
 
-std::optional<Function> Function::Parse(std::string_view text, std::string& error) {
+std::optional<Function> Function::Parse(std::string_view text, std::string& error, int* place) {
+    if (place != nullptr) {
+        *place = 0;
+    }
     const std::string quoted =
         "function '" + std::string(text.substr(0, 60)) + (text.size() > 60 ? "…" : "") + "'";
     if (text.size() > LongestText) {
@@ -113,6 +116,9 @@ std::optional<Function> Function::Parse(std::string_view text, std::string& erro
         error = quoted + ": " + Reason(problem);
         if (position >= 0) {
             error += " at position " + std::to_string(offset + position + 1);
+            if (place != nullptr) {
+                *place = offset + position + 1;
+            }
         }
         return std::nullopt;
     }

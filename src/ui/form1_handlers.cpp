@@ -134,6 +134,27 @@ const std::vector<SamplePoint>& Form1Handlers::Scaled(std::size_t series) {
     return scaled;
 }
 
+void Form1Handlers::AddSeries(Series series) {
+    std::shared_ptr<DataPlot> changed;
+    if (data_) {
+        changed = std::make_shared<DataPlot>(*data_);
+        for (std::size_t k = 0; k < changed->series.size() && k < series_.size(); ++k) {
+            changed->series[k].visible = series_[k].visible;
+        }
+    } else {
+        changed = std::make_shared<DataPlot>();
+        changed->xMin = 0.0;
+        changed->xMax = 4.0;
+        changed->xPositiveMin = 0.04;
+        changed->xPositiveMax = 4.0;
+        changed->xTitle = "x";
+    }
+    series.colour = PaletteColour(changed->series.size());
+    changed->series.push_back(std::move(series));
+    changed->yTitle = changed->series.size() == 1 ? changed->series[0].name : "";
+    SetData(changed);
+}
+
 void Form1Handlers::ToggleLog(bool acrossX) {
     if (!data_) {
         return;

@@ -160,21 +160,24 @@ void TestWindowCommands::CommandsAreOnKeysAndTheContextMenuNotTheMenuBar() {
         {Command::Print, "Print\u2026", QKeySequence::keyBindings(QKeySequence::Print)},
     };
     QList<QAction*> onMenu = Commands().ContextMenu().actions();
-    // "Open data…" on Ctrl+O, the log axes on Shift+L and L, each after a
-    // separator; the four commands, then, after a separator, the view's.
-    QCOMPARE(onMenu.size(), 5 + 4 + 1 + 4);
+    // "Open data…" on Ctrl+O; after a separator "Add function…" on Ctrl+F and the
+    // log axes on Shift+L and L; the four commands, then, after a separator, the
+    // view's.
+    QCOMPARE(onMenu.size(), 6 + 4 + 1 + 4);
     QCOMPARE(onMenu[0]->text(), QStringLiteral("Open data\u2026"));
     QCOMPARE(onMenu[0]->shortcuts(), QKeySequence::keyBindings(QKeySequence::Open));
     QVERIFY(onMenu[1]->isSeparator());
-    QCOMPARE(onMenu[2]->text(), QStringLiteral("Log x axis"));
-    QCOMPARE(onMenu[2]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_L));
-    QCOMPARE(onMenu[3]->text(), QStringLiteral("Log y axis"));
-    QCOMPARE(onMenu[3]->shortcut(), QKeySequence(Qt::Key_L));
-    QVERIFY(onMenu[4]->isSeparator());
-    for (int i = 0; i < 4; i += i == 0 ? 2 : 1) {
+    QCOMPARE(onMenu[2]->text(), QStringLiteral("Add function\u2026"));
+    QCOMPARE(onMenu[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    QCOMPARE(onMenu[3]->text(), QStringLiteral("Log x axis"));
+    QCOMPARE(onMenu[3]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_L));
+    QCOMPARE(onMenu[4]->text(), QStringLiteral("Log y axis"));
+    QCOMPARE(onMenu[4]->shortcut(), QKeySequence(Qt::Key_L));
+    QVERIFY(onMenu[5]->isSeparator());
+    for (const int i : {0, 2, 3, 4}) {
         QVERIFY(onMenu[i]->isShortcutVisibleInContextMenu());
     }
-    onMenu = onMenu.mid(5);
+    onMenu = onMenu.mid(6);
     QVERIFY(onMenu[4]->isSeparator());
     QStringList view;
     for (qsizetype i = 5; i < onMenu.size(); ++i) {

@@ -3,9 +3,14 @@
 // nearest point; a file that cannot be read. Where a point must be is worked out
 // here from the file's own numbers.
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -257,6 +262,52 @@ private slots:
         window.Settle();
         QVERIFY(handlers.Data()->scales.Linear());
         QCOMPARE(handlers.CurrentView().y0, 1.0);
+    }
+
+    // "Add function…": the fault shown and marked as it is typed, OK only for a
+    // function; accepted, it is drawn beside the data, in the legend too.
+    void addFunctionShowsItsFaultAsItIsTyped() {
+        Window window;
+        window.Form().Handlers().SetData(Read(path_));
+        QVERIFY(window.Show());
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            auto* line = dialog->findChild<QLineEdit*>(QStringLiteral("FunctionLine"));
+            auto* fault = dialog->findChild<QLabel*>(QStringLiteral("FunctionFault"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            QVERIFY(line != nullptr && fault != nullptr && buttons != nullptr);
+            QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+            QVERIFY(!ok->isEnabled());
+            QTest::keyClicks(line, QStringLiteral("half=x/2+si(x"));
+            QVERIFY(!ok->isEnabled());
+            QVERIFY2(fault->text().contains(QStringLiteral("at position 10")),
+                     qPrintable(fault->text()));
+            // The place marked: the "s" of "si", the unknown name.
+            QVERIFY2(fault->text().contains(QStringLiteral("x/2+<u style=\"color:#c00\">s</u>i(x")),
+                     qPrintable(fault->text()));
+            line->setText(QStringLiteral("half=x/2"));
+            QVERIFY(ok->isEnabled());
+            QVERIFY(fault->text().isEmpty());
+            ok->click();
+            checked = true;
+        });
+        QAction* add = window.Form().findChild<QAction*>(QStringLiteral("AddFunction"));
+        QVERIFY(add != nullptr);
+        add->trigger();
+        QVERIFY(checked);
+        window.Settle();
+        const SeriesList& series = window.Form().Handlers().Scene().series;
+        QCOMPARE(series.size(), std::size_t{3});
+        QCOMPARE(QString::fromStdString(series[2].name), QStringLiteral("half"));
+        // y = x/2 from 0 to 2.5, in the view of y 0 to 10 the data gives.
+        const QImage image = window.Persistent();
+        const QRgb third = qRgb(0, 158, 115);
+        for (const double x : {1.0, 2.0, 4.0}) {
+            QVERIFY(ColourNear(image, third, x / 5.0 * image.width(),
+                               (10.0 - x / 2.0) / 10.0 * image.height(), 1));
+        }
     }
 
     void aFileThatCannotBeReadLeavesThePicture() {

@@ -182,8 +182,8 @@ private slots:
             }
             return on;
         };
-        const QStringList commands{"Open data\u2026", "Copy picture", "Copy data",
-                                   "Save picture\u2026", "Print\u2026"};
+        const QStringList commands{"Open data\u2026", "Add function\u2026", "Copy picture",
+                                   "Copy data",       "Save picture\u2026", "Print\u2026"};
         // The log axes are greyed without data.
         QCOMPARE(enabled(), commands);
         window_->Plot();

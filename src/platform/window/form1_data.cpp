@@ -1,14 +1,23 @@
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
+#include <optional>
+#include <span>
 #include <string>
 
+#include "function/function.h"
 #include "platform/datafile/data_files.h"
 #include "platform/window/form1.h"
 #include "platform/window/window_commands.h"
@@ -68,6 +77,61 @@ void Form1::AskOpenData() {
     }
 }
 
+void Form1::AskFunction() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Add function"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* line = new QLineEdit(&dialog);
+    line->setObjectName(QStringLiteral("FunctionLine"));
+    line->setPlaceholderText(QStringLiteral("sin(x)*exp(-x/4), or name=expression"));
+    auto* fault = new QLabel(&dialog);
+    fault->setObjectName(QStringLiteral("FunctionFault"));
+    fault->setTextFormat(Qt::RichText);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(line);
+    layout->addWidget(fault);
+    layout->addWidget(buttons);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    std::optional<Function> parsed;
+    const auto check = [&](const QString& text) {
+        std::string error;
+        int place = 0;
+        parsed = Function::Parse(text.toStdString(), error, &place);
+        ok->setEnabled(parsed.has_value());
+        if (parsed || text.isEmpty()) {
+            fault->clear();
+            return;
+        }
+        // The text again with the place of the fault marked.
+        QString marked = text.toHtmlEscaped();
+        if (place > 0 && place <= text.size() + 1) {
+            const QString before = text.left(place - 1).toHtmlEscaped();
+            const QString at = text.mid(place - 1, 1).toHtmlEscaped();
+            const QString after = text.mid(place).toHtmlEscaped();
+            marked = before + QStringLiteral("<u style=\"color:#c00\">") +
+                     (at.isEmpty() ? QStringLiteral("&nbsp;") : at) + QStringLiteral("</u>") +
+                     after;
+        }
+        fault->setText(QStringLiteral("<tt>%1</tt><br>%2")
+                           .arg(marked, QString::fromStdString(error).toHtmlEscaped()));
+    };
+    connect(line, &QLineEdit::textChanged, &dialog, check);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    check(QString());
+    if (dialog.exec() != QDialog::Accepted || !parsed) {
+        return;
+    }
+    Series series;
+    series.name = parsed->Name();
+    series.style = SeriesStyle::Line;
+    series.bulk = [function = *parsed](std::span<const double> xs, std::span<double> ys) {
+        function.Evaluate(xs, ys);
+    };
+    const PictureBox::UpdateBatch batch(*picture_);
+    handlers_.AddSeries(std::move(series));
+}
+
 void Form1::CreateOpenAction() {
     auto* open = new QAction(QStringLiteral("Open data\u2026"), this);
     open->setObjectName(QStringLiteral("OpenData"));
@@ -82,6 +146,16 @@ void Form1::CreateOpenAction() {
     menu.insertSeparator(first);
     connect(open, &QAction::triggered, this, &Form1::AskOpenData);
     setAcceptDrops(true);
+
+    auto* function = new QAction(QStringLiteral("Add function\u2026"), this);
+    function->setObjectName(QStringLiteral("AddFunction"));
+    function->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    function->setShortcutContext(Qt::WindowShortcut);
+    function->setShortcutVisibleInContextMenu(true);
+    function->setStatusTip(QStringLiteral("Draw a function of x beside what is shown"));
+    addAction(function);
+    menu.insertAction(first, function);
+    connect(function, &QAction::triggered, this, &Form1::AskFunction);
 
     // The data's axes, logarithmic or linear: L for y, Shift+L for x.
     const auto addLog = [&](const QString& text, const char* name, const QKeySequence& key,

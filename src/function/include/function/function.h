@@ -18,7 +18,9 @@ public:
 
     // The function, or nothing with `error` set to one line:
     // "function 'sin(x': missing parenthesis at position 6".
-    static std::optional<Function> Parse(std::string_view text, std::string& error);
+    // `place`, when given, gets the 1-based place of the fault in the text, or 0.
+    static std::optional<Function> Parse(std::string_view text, std::string& error,
+                                         int* place = nullptr);
 
     // The name in the legend: the one given, or the expression.
     const std::string& Name() const { return name_; }

@@ -83,6 +83,9 @@ public:
     // Shows or hides a series of the data, drawn again in the same view; the y
     // range follows on Home (and on "Plotta" from the default view: Back).
     void ToggleSeries(std::size_t index);
+    // A series (a function of x) beside what is shown; in place of the built-in
+    // content, over x from 0 to 4. Drawn in the default view.
+    void AddSeries(Series series);
     // Turns the data's x or y axis logarithmic, or linear again, in the default view.
     void ToggleLog(bool acrossX);
 

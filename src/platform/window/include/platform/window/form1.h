@@ -94,6 +94,9 @@ public:
     bool OpenData(const QString& path);
     // "Open data…": a file dialog, then OpenData.
     void AskOpenData();
+    // "Add function…": a line to type a function of x in, its fault shown and
+    // marked as it is typed; the function is drawn beside what is shown.
+    void AskFunction();
 
     // For tests.
     SurfaceWidget& Canvas() { return *canvas_; }
