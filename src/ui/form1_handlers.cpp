@@ -134,6 +134,22 @@ const std::vector<SamplePoint>& Form1Handlers::Scaled(std::size_t series) {
     return scaled;
 }
 
+void Form1Handlers::RemoveSeries(std::size_t index) {
+    if (!data_ || index >= series_.size()) {
+        return;
+    }
+    auto changed = std::make_shared<DataPlot>(*data_);
+    for (std::size_t k = 0; k < changed->series.size() && k < series_.size(); ++k) {
+        changed->series[k].visible = series_[k].visible;
+    }
+    changed->series.erase(changed->series.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < changed->origins.size()) {
+        changed->origins.erase(changed->origins.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    rightEntry_.reset();
+    SetData(changed);
+}
+
 void Form1Handlers::AddSeries(Series series) {
     std::shared_ptr<DataPlot> changed;
     if (data_) {
@@ -288,6 +304,9 @@ void Form1Handlers::PicturePaint() {
 }
 
 void Form1Handlers::PictureMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
+    if (button == MouseButton::Right) {
+        rightEntry_ = data_ && plotted_ && !drag_ ? legend_.EntryAt(x, y) : std::nullopt;
+    }
     switch (button) {
         case MouseButton::Middle:
             BeginViewDrag(shift, x, y);

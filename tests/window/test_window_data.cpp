@@ -3,12 +3,14 @@
 // nearest point; a file that cannot be read. Where a point must be is worked out
 // here from the file's own numbers.
 
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -181,6 +183,54 @@ private slots:
         QCOMPARE(handlers.CurrentView().y0, 1.0);
         window.Plot();
         QCOMPARE(handlers.CurrentView().y0, 3.0);
+    }
+
+    // A right click on a legend entry opens its own menu: Hide, then Remove.
+    void aLegendEntryHasItsOwnMenu() {
+        Window window;
+        window.Form().Handlers().SetData(Read(path_));
+        QVERIFY(window.Show());
+        Form1Handlers& handlers = window.Form().Handlers();
+        const auto entryMenu = [&](const QString& pick) {
+            const LegendPlace& legend = handlers.Legend();
+            const ViewFrame& frame = handlers.Frame();
+            const PlotView view = handlers.CurrentView();
+            const QImage image = window.Persistent();
+            // b's entry, the second.
+            const QPoint at(
+                static_cast<int>((frame.PlotX((legend.left + legend.right) / 2.0f) - view.x0) /
+                                 view.Width() * image.width()),
+                static_cast<int>(
+                    (view.y1 - frame.PlotY((legend.rows[1].first + legend.rows[1].second) / 2.0f)) /
+                    view.Height() * image.height()));
+            window.Press(at, Qt::RightButton, Qt::RightButton);
+            QContextMenuEvent context(QContextMenuEvent::Mouse, at,
+                                      window.Picture().mapToGlobal(at));
+            QApplication::sendEvent(&window.Picture(), &context);
+            window.Release(at, Qt::RightButton);
+            QMenu* menu = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String("LegendEntryMenu") &&
+                    widget->isVisible()) {
+                    menu = qobject_cast<QMenu*>(widget);
+                }
+            }
+            QVERIFY(menu != nullptr);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == pick) {
+                    action->trigger();
+                }
+            }
+            menu->close();
+            window.Settle();
+        };
+        entryMenu(QStringLiteral("Hide"));
+        QVERIFY(!handlers.Scene().series[1].visible);
+        QCOMPARE(window_test::Count(window.Persistent(), SeriesB), 0);
+        entryMenu(QStringLiteral("Remove"));
+        QCOMPARE(handlers.Scene().series.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(handlers.Scene().series[0].name), QStringLiteral("a"));
+        QVERIFY(SeriesWhereTheNumbersPutIt(window.Persistent(), SeriesA, As, 1.0, 8.0));
     }
 
     void theReadoutNamesTheNearestPoint_data() {

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
@@ -146,6 +147,7 @@ void Form1::CreateOpenAction() {
     menu.insertSeparator(first);
     connect(open, &QAction::triggered, this, &Form1::AskOpenData);
     setAcceptDrops(true);
+    picture_->installEventFilter(this);
 
     auto* function = new QAction(QStringLiteral("Add function\u2026"), this);
     function->setObjectName(QStringLiteral("AddFunction"));
@@ -191,6 +193,32 @@ void Form1::CreateOpenAction() {
         logX->setEnabled(true);
         logY->setEnabled(true);
     });
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    const std::optional<std::size_t> entry = handlers_.RightPressedEntry();
+    // From the mouse only: the keyboard's menu key opens the picture's menu.
+    if (watched != picture_ || event->type() != QEvent::ContextMenu || !entry ||
+        handlers_.Dragging() ||
+        static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const std::size_t index = *entry;
+    const bool shown = handlers_.Scene().series.at(index).visible;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("LegendEntryMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(shown ? QStringLiteral("Hide") : QStringLiteral("Show"), this, [this, index] {
+        const PictureBox::UpdateBatch batch(*picture_);
+        handlers_.ToggleSeries(index);
+    });
+    menu->addAction(QStringLiteral("Remove"), this, [this, index] {
+        const PictureBox::UpdateBatch batch(*picture_);
+        handlers_.RemoveSeries(index);
+    });
+    menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    event->accept();
+    return true;
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {

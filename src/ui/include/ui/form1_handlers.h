@@ -83,6 +83,10 @@ public:
     // Shows or hides a series of the data, drawn again in the same view; the y
     // range follows on Home (and on "Plotta" from the default view: Back).
     void ToggleSeries(std::size_t index);
+    // The legend entry the last right press was on, for its own menu.
+    std::optional<std::size_t> RightPressedEntry() const { return rightEntry_; }
+    // Takes a series of the data out of the plot and its legend.
+    void RemoveSeries(std::size_t index);
     // A series (a function of x) beside what is shown; in place of the built-in
     // content, over x from 0 to 4. Drawn in the default view.
     void AddSeries(Series series);
@@ -155,6 +159,7 @@ private:
     std::optional<std::pair<float, float>> mark_;
     // The default view a legend click kept as a view of its own.
     std::optional<PlotView> held_;
+    std::optional<std::size_t> rightEntry_;
     // The plot state's titles and x range from the data, once the state exists.
     void ApplyData();
     bool started_ = false;

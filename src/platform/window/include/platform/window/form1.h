@@ -111,6 +111,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A right click on a legend entry opens the entry's own menu.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A file dropped on the window is opened.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
