@@ -127,8 +127,9 @@ public:
         Report report;
         report.widths = options_.widths;
         for (int round = 0; round < options_.rounds; ++round) {
-            std::vector<Program> order = {Program::Kurvix, Program::Plain, Program::Bare};
-            std::rotate(order.begin(), order.begin() + round % 3, order.end());
+            std::vector<Program> order = {Program::Kurvix, Program::Plain, Program::Bare,
+                                          Program::Functions};
+            std::rotate(order.begin(), order.begin() + round % 4, order.end());
             for (const Program program : order) {
                 report.rounds[program].push_back(RunQt(program, round, report));
             }
@@ -188,6 +189,10 @@ private:
             case Program::Plain:
                 argv = {options_.peer};
                 break;
+            case Program::Functions:
+                // A damped wave, a parabola and a function with a pole in the view.
+                argv = {options_.kurvix, "-f", "sin(x)*exp(-x/4)", "-f", "x^2", "-f", "1/(x-2)"};
+                break;
             default:
                 argv = {options_.peer, "--bare"};
                 break;
@@ -233,7 +238,7 @@ private:
                 session_.WaitIdle(process, Quiet);
                 at.plotPeakRssKiB = process.PeakRssKiB();
                 DragCrosshair(process, g, menu, at);
-                if (program == Program::Kurvix) {
+                if (program == Program::Kurvix || program == Program::Functions) {
                     ExploreView(process, g, menu, at,
                                 ProfileOf(program, process, "wheel", plotWidth, round).get());
                 }

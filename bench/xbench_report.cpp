@@ -19,6 +19,8 @@ const char* ProgramName(Program program) {
             return "bare Qt window";
         case Program::Matplotlib:
             return "matplotlib";
+        case Program::Functions:
+            return "Kurvix, three functions";
     }
     return "?";
 }
@@ -158,6 +160,20 @@ void PrintReport(const Report& report) {
                     Judged(pan / plain, 1.0, false).c_str(),
                     Judged(matplotlib / pan, 20.0, true, 1).c_str());
     }
+    if (report.rounds.count(Program::Functions) != 0) {
+        std::printf(
+            "\n| Plot width | wheel notch, three functions | ÷ plain Qt's \"Plotta\" (≤ 1) | "
+            "pan step, three functions | ÷ plain Qt's \"Plotta\" (≤ 1) |\n"
+            "|---:|---:|---|---:|---|\n");
+        for (const int w : report.widths) {
+            const double wheel = median(Program::Functions, w, Wheel);
+            const double pan = median(Program::Functions, w, PanStep);
+            const double plain = median(Program::Plain, w, Replot);
+            std::printf("| %d | %s ms | %s | %s ms | %s |\n", w, Fixed(wheel, 2).c_str(),
+                        Judged(wheel / plain, 1.0, false).c_str(), Fixed(pan, 2).c_str(),
+                        Judged(pan / plain, 1.0, false).c_str());
+        }
+    }
     const auto startup = [&report](Program p) {
         return OverRounds(report, p, [](const RoundFigures& r) { return r.startupMs; });
     };
@@ -185,8 +201,8 @@ void PrintReport(const Report& report) {
         "repeated \"Plotta\" | crosshair move | peak RSS |\n");
     std::printf("|---:|---|---:|---:|---:|---:|---:|\n");
     for (const int w : report.widths) {
-        for (const Program p :
-             {Program::Kurvix, Program::Plain, Program::Bare, Program::Matplotlib}) {
+        for (const Program p : {Program::Kurvix, Program::Functions, Program::Plain, Program::Bare,
+                                Program::Matplotlib}) {
             if (report.rounds.count(p) == 0) {
                 continue;
             }

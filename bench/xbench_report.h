@@ -6,7 +6,9 @@
 
 namespace kurvix::xbench {
 
-enum class Program { Kurvix, Plain, Bare, Matplotlib };
+// Functions: Kurvix drawing three functions of x (-f) in place of its built-in
+// content.
+enum class Program { Kurvix, Plain, Bare, Matplotlib, Functions };
 const char* ProgramName(Program program);
 
 // One program's figures at one plot width in one round: CPU milliseconds per

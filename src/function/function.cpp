@@ -1,6 +1,9 @@
 #include "function/function.h"
 
 #include <muParser.h>
+#if defined(KURVIX_HAVE_OPENMP)
+#include <omp.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -100,6 +103,13 @@ std::optional<Function> Function::Parse(std::string_view text, std::string& erro
     const int offset = static_cast<int>(expression.data() - text.data());
     std::vector<int> origin;
     const std::string written = WithCarets(expression, origin);
+#if defined(KURVIX_HAVE_OPENMP)
+    // muparser shares a bulk among OpenMP threads, which then spin waiting for
+    // the next: 15 threads spinning cost 30 times a redraw's own work. A row of
+    // pixel columns is small work for one thread, and muparser is the process's
+    // only OpenMP user.
+    omp_set_num_threads(1);
+#endif
     auto engine = std::make_shared<Engine>();
     engine->x.assign(1, 0.0);
     try {
@@ -136,10 +146,19 @@ void Function::Evaluate(std::span<const double> xs, std::span<double> ys) const 
         return;
     }
     Engine& engine = *engine_;
-    engine.x.assign(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(count));
     try {
-        engine.parser.DefineVar("x", engine.x.data());
-        engine.parser.Eval(ys.data(), static_cast<int>(count));
+        // Defining the variable anew makes muparser compile the expression again:
+        // only when the array has to grow.
+        if (engine.x.size() < count) {
+            engine.x.resize(std::max(count, 2 * engine.x.size()));
+            engine.parser.DefineVar("x", engine.x.data());
+        }
+        std::copy(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(count), engine.x.begin());
+        if (count == 1) {
+            ys[0] = engine.parser.Eval();
+        } else {
+            engine.parser.Eval(ys.data(), static_cast<int>(count));
+        }
     } catch (const mu::Parser::exception_type&) {
         std::fill(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(count), NAN);
     }

@@ -17,7 +17,21 @@ Form1Handlers::Form1Handlers(PlotState& state, PlotSurface& plotArea, WindowServ
     : context_{state, curves_, plotArea, form},
       form_(form),
       random_(random),
-      views_([this] { return DefaultView(context_, scale_.stepCount); }) {}
+      views_([this] { return Home(); }) {}
+
+PlotView Form1Handlers::Home() {
+    // The user's series are worked out afresh for every view, so their default
+    // view is kept until the content or the step count changes, rather than
+    // worked out again for every wheel notch's limits.
+    if (!data_) {
+        return DefaultView(context_, scale_.stepCount);
+    }
+    if (!home_ || homeSteps_ != scale_.stepCount) {
+        home_ = DefaultView(context_, scale_.stepCount);
+        homeSteps_ = scale_.stepCount;
+    }
+    return *home_;
+}
 
 void Form1Handlers::FormLoad() {
     // The sample sets are generated once per run, so every plot shows the same
@@ -195,6 +209,7 @@ void Form1Handlers::ToggleSeries(std::size_t index) {
         held_ = views_.View();
     }
     series_[index].visible = !series_[index].visible;
+    home_.reset();
     Layout();
     Plot();
 }
@@ -217,6 +232,7 @@ void Form1Handlers::EndProgram() {
 }
 
 void Form1Handlers::SetSeries(SeriesList series) {
+    home_.reset();
     series_ = std::move(series);
     context_.series = series_.empty() ? nullptr : &series_;
 }

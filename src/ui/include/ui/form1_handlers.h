@@ -160,6 +160,10 @@ private:
     // The default view a legend click kept as a view of its own.
     std::optional<PlotView> held_;
     std::optional<std::size_t> rightEntry_;
+    // The default view of the user's series, at homeSteps_ columns.
+    PlotView Home();
+    std::optional<PlotView> home_;
+    Count homeSteps_ = 0;
     // The plot state's titles and x range from the data, once the state exists.
     void ApplyData();
     bool started_ = false;
