@@ -88,6 +88,26 @@ std::string Quoted(const std::string& text, char separator) {
 
 }  // namespace
 
+DataPlot FunctionsPlot(const PlotRequest& request) {
+    DataPlot plot;
+    plot.legend = request.legend;
+    plot.scales = request.scales;
+    plot.xMin = 0.0;
+    plot.xMax = 4.0;
+    plot.xPositiveMin = 0.04;
+    plot.xPositiveMax = 4.0;
+    plot.title = request.title.value_or("");
+    plot.xTitle = request.xTitle.value_or("x");
+    plot.yTitle = request.yTitle.value_or("");
+    return plot;
+}
+
+void AppendSeries(DataPlot& plot, Series series, const std::optional<std::string>& yTitle) {
+    series.colour = PaletteColour(plot.series.size());
+    plot.series.push_back(std::move(series));
+    plot.yTitle = yTitle.value_or(plot.series.size() == 1 ? plot.series[0].name : "");
+}
+
 std::pair<double, double> HomeX(const DataPlot& plot) {
     if (!plot.scales.logX) {
         return {plot.xMin, plot.xMax};

@@ -35,17 +35,12 @@ std::vector<SeriesToDraw> BuiltinSeries(const PlotState& state, CurveTable& curv
     return series;
 }
 
-namespace {
-
-// A value's logarithm on a log axis; a value of 0 or less has none.
 double OnAxis(double value, bool log) {
     if (!log) {
         return value;
     }
     return value > 0.0 ? std::log10(value) : std::numeric_limits<double>::quiet_NaN();
 }
-
-}  // namespace
 
 std::vector<SeriesToDraw> SeriesValues::Resolve(const SeriesList& list, double xMin, double xMax,
                                                 Count stepCount, AxisScales scales) {

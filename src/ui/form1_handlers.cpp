@@ -136,26 +136,29 @@ const std::vector<SamplePoint>& Form1Handlers::Scaled(std::size_t series) {
     scaled_.resize(series_.size());
     std::vector<SamplePoint>& scaled = scaled_[series];
     if (scaled.empty() && series_[series].points) {
-        const auto log = [](double value, bool on) {
-            return !on           ? value
-                   : value > 0.0 ? std::log10(value)
-                                 : std::numeric_limits<double>::quiet_NaN();
-        };
         for (const SamplePoint& point : *series_[series].points) {
-            scaled.push_back({log(point.x, data_->scales.logX), log(point.y, data_->scales.logY)});
+            scaled.push_back(
+                {OnAxis(point.x, data_->scales.logX), OnAxis(point.y, data_->scales.logY)});
         }
     }
     return scaled;
+}
+
+std::shared_ptr<DataPlot> Form1Handlers::ShownCopy() const {
+    auto copy = data_ ? std::make_shared<DataPlot>(*data_)
+                      : std::make_shared<DataPlot>(FunctionsPlot(PlotRequest{}));
+    // The series keep whether they are shown.
+    for (std::size_t k = 0; k < copy->series.size() && k < series_.size(); ++k) {
+        copy->series[k].visible = series_[k].visible;
+    }
+    return copy;
 }
 
 void Form1Handlers::RemoveSeries(std::size_t index) {
     if (!data_ || index >= series_.size()) {
         return;
     }
-    auto changed = std::make_shared<DataPlot>(*data_);
-    for (std::size_t k = 0; k < changed->series.size() && k < series_.size(); ++k) {
-        changed->series[k].visible = series_[k].visible;
-    }
+    const std::shared_ptr<DataPlot> changed = ShownCopy();
     changed->series.erase(changed->series.begin() + static_cast<std::ptrdiff_t>(index));
     if (index < changed->origins.size()) {
         changed->origins.erase(changed->origins.begin() + static_cast<std::ptrdiff_t>(index));
@@ -165,23 +168,8 @@ void Form1Handlers::RemoveSeries(std::size_t index) {
 }
 
 void Form1Handlers::AddSeries(Series series) {
-    std::shared_ptr<DataPlot> changed;
-    if (data_) {
-        changed = std::make_shared<DataPlot>(*data_);
-        for (std::size_t k = 0; k < changed->series.size() && k < series_.size(); ++k) {
-            changed->series[k].visible = series_[k].visible;
-        }
-    } else {
-        changed = std::make_shared<DataPlot>();
-        changed->xMin = 0.0;
-        changed->xMax = 4.0;
-        changed->xPositiveMin = 0.04;
-        changed->xPositiveMax = 4.0;
-        changed->xTitle = "x";
-    }
-    series.colour = PaletteColour(changed->series.size());
-    changed->series.push_back(std::move(series));
-    changed->yTitle = changed->series.size() == 1 ? changed->series[0].name : "";
+    const std::shared_ptr<DataPlot> changed = ShownCopy();
+    AppendSeries(*changed, std::move(series));
     SetData(changed);
 }
 
@@ -189,12 +177,8 @@ void Form1Handlers::ToggleLog(bool acrossX) {
     if (!data_) {
         return;
     }
-    auto changed = std::make_shared<DataPlot>(*data_);
+    const std::shared_ptr<DataPlot> changed = ShownCopy();
     (acrossX ? changed->scales.logX : changed->scales.logY) ^= true;
-    // The series keep whether they are shown.
-    for (std::size_t k = 0; k < changed->series.size() && k < series_.size(); ++k) {
-        changed->series[k].visible = series_[k].visible;
-    }
     SetData(changed);
 }
 
@@ -267,10 +251,7 @@ void Form1Handlers::ApplyData() {
     if (!data_) {
         return;
     }
-    PictureScene scene;
-    scene.state = context_.state;
-    AdoptData(scene, data_);
-    context_.state = scene.state;
+    AdoptTitlesAndRange(context_.state, *data_);
 }
 
 PictureScene Form1Handlers::Scene() const {

@@ -109,14 +109,17 @@ PlotAreaScale DrawPlot(PlotContext& context, Count stepCount, bool gridOn,
                   : PlotAreaScale{PlotAreaScale::Kind::Pixels, 0, {}};
 }
 
-void AdoptData(PictureScene& scene, std::shared_ptr<const DataPlot> data) {
-    PlotState& state = scene.state;
-    state.GraphTitle = data->title;
-    state.XTitle = data->xTitle;
-    state.YTitle = data->yTitle;
-    const auto [xMin, xMax] = HomeX(*data);
+void AdoptTitlesAndRange(PlotState& state, const DataPlot& data) {
+    state.GraphTitle = data.title;
+    state.XTitle = data.xTitle;
+    state.YTitle = data.yTitle;
+    const auto [xMin, xMax] = HomeX(data);
     state.XMin = xMin;
     state.XMax = xMax;
+}
+
+void AdoptData(PictureScene& scene, std::shared_ptr<const DataPlot> data) {
+    AdoptTitlesAndRange(scene.state, *data);
     scene.series = data->series;
     scene.data = std::move(data);
 }

@@ -43,16 +43,8 @@ std::function<std::optional<double>(std::string_view)> TimeReader(const QString&
 void AddFunctions(DataPlot& plot, const std::vector<Function>& functions,
                   const PlotRequest& request) {
     for (const Function& function : functions) {
-        Series series;
-        series.name = function.Name();
-        series.colour = PaletteColour(plot.series.size());
-        series.style = SeriesStyle::Line;
-        series.bulk = [function](std::span<const double> xs, std::span<double> ys) {
-            function.Evaluate(xs, ys);
-        };
-        plot.series.push_back(std::move(series));
+        AppendSeries(plot, SeriesOf(function), request.yTitle);
     }
-    plot.yTitle = request.yTitle.value_or(plot.series.size() == 1 ? plot.series[0].name : "");
 }
 
 // A value of 0 or less has no place on a log axis: one line a file says how
@@ -80,6 +72,16 @@ void NoteLogGaps(const DataPlot& plot, std::vector<std::string>& notes) {
 
 }  // namespace
 
+Series SeriesOf(const Function& function) {
+    Series series;
+    series.name = function.Name();
+    series.style = SeriesStyle::Line;
+    series.bulk = [function](std::span<const double> xs, std::span<double> ys) {
+        function.Evaluate(xs, ys);
+    };
+    return series;
+}
+
 DataOutcome ReadDataFiles(const DataRequest& request) {
     DataOutcome outcome;
     std::vector<Function> functions;
@@ -93,17 +95,7 @@ DataOutcome ReadDataFiles(const DataRequest& request) {
     }
     if (request.files.isEmpty()) {
         if (!functions.empty()) {
-            auto plot = std::make_shared<DataPlot>();
-            plot->legend = request.plot.legend;
-            // The built-in curves' x range.
-            plot->xMin = 0.0;
-            plot->xMax = 4.0;
-            // On a log x axis, the two decades up to 4.
-            plot->xPositiveMin = 0.04;
-            plot->xPositiveMax = 4.0;
-            plot->scales = request.plot.scales;
-            plot->xTitle = request.plot.xTitle.value_or("x");
-            plot->title = request.plot.title.value_or("");
+            auto plot = std::make_shared<DataPlot>(FunctionsPlot(request.plot));
             AddFunctions(*plot, functions, request.plot);
             outcome.plot = std::move(plot);
         }

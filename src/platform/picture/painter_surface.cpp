@@ -119,9 +119,7 @@ void PainterSurface::PrintText(float x, float y, std::string_view text, float po
     if (!std::isfinite(position.x()) || !std::isfinite(position.y()) || text.empty()) {
         return;
     }
-    QFont font = WindowFont();
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(static_cast<double>(points) / 72.0 *
-                                                               1440.0 / place_.twipsPerPixelY))));
+    const QFont font = WindowFontInPixels(static_cast<double>(points), place_.twipsPerPixelY, 1.0);
     painter_.save();
     painter_.setClipRect(place_.pixels, Qt::IntersectClip);
     painter_.setFont(font);

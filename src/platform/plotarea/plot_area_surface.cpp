@@ -139,11 +139,9 @@ void PlotAreaSurface::PSet(float x, float y) {
 
 void PlotAreaSurface::PrintText(float x, float y, std::string_view text, float points) {
     SyncSize();
-    QFont font = WindowFont();
     // In device pixels, as the window's own text is drawn.
-    font.setPixelSize(
-        std::max(1, static_cast<int>(std::lround(static_cast<double>(points) / 72.0 * 1440.0 /
-                                                 map_.TwipsPerPixelY() * layers_.PixelRatio()))));
+    const QFont font = WindowFontInPixels(static_cast<double>(points), map_.TwipsPerPixelY(),
+                                          layers_.PixelRatio());
     NoteDrawn(layers_.DrawText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
                                font, QColor::fromRgb(foreColour_.Packed()),
                                QPointF(DeviceX(x), DeviceY(y)), autoRedraw_));

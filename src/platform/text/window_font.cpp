@@ -1,5 +1,8 @@
 #include "platform/text/window_font.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kurvix {
 
 namespace {
@@ -12,6 +15,14 @@ QFont WindowFont() {
                       QStringLiteral("DejaVu Sans")});
     font.setPointSizeF(StartFontPoints);
     font.setBold(true);
+    return font;
+}
+
+QFont WindowFontInPixels(double points, double twipsPerPixel, double pixelRatio) {
+    constexpr double TwipsPerPoint = 20.0;
+    QFont font = WindowFont();
+    font.setPixelSize(std::max(
+        1, static_cast<int>(std::lround(points * TwipsPerPoint / twipsPerPixel * pixelRatio))));
     return font;
 }
 

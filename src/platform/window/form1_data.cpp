@@ -123,14 +123,8 @@ void Form1::AskFunction() {
     if (dialog.exec() != QDialog::Accepted || !parsed) {
         return;
     }
-    Series series;
-    series.name = parsed->Name();
-    series.style = SeriesStyle::Line;
-    series.bulk = [function = *parsed](std::span<const double> xs, std::span<double> ys) {
-        function.Evaluate(xs, ys);
-    };
     const PictureBox::UpdateBatch batch(*picture_);
-    handlers_.AddSeries(std::move(series));
+    handlers_.AddSeries(SeriesOf(*parsed));
 }
 
 void Form1::CreateOpenAction() {

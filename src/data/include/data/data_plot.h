@@ -66,6 +66,16 @@ struct DataPlot {
     AxisScales scales;
 };
 
+// A plot of functions alone, with no series yet: x over the built-in curves' 0
+// to 4 (on a log x axis the two decades up to 4), the request's titles, legend
+// and axes.
+DataPlot FunctionsPlot(const PlotRequest& request);
+
+// Adds a series after the others, in the palette's next colour. The y title is
+// then `yTitle` if given, else the one series' name when there is one.
+void AppendSeries(DataPlot& plot, Series series,
+                  const std::optional<std::string>& yTitle = std::nullopt);
+
 // The x range of the default view as the axis has it: on a log x axis the
 // logarithms of the positive range (two decades when there is none).
 std::pair<double, double> HomeX(const DataPlot& plot);

@@ -74,6 +74,10 @@ struct AxisScales {
     bool Linear() const { return !logX && !logY; }
 };
 
+// A value where an axis has it: its logarithm on a log axis, where a value of 0
+// or less has none (NaN); itself on a linear one.
+double OnAxis(double value, bool log);
+
 // The list as a plot draws it: its visible series in order, the sampled ones
 // worked out at the plot's steps. It keeps their values for the spans it hands
 // out, until the next Resolve.

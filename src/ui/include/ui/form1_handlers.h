@@ -159,6 +159,9 @@ private:
     std::optional<std::pair<float, float>> mark_;
     // The default view a legend click kept as a view of its own.
     std::optional<PlotView> held_;
+    // The data to change, with the series shown as they are now (without data:
+    // a plot of functions alone, with none yet).
+    std::shared_ptr<DataPlot> ShownCopy() const;
     std::optional<std::size_t> rightEntry_;
     // The default view of the user's series, at homeSteps_ columns.
     PlotView Home();

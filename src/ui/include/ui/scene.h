@@ -61,6 +61,8 @@ struct PictureScene {
     std::shared_ptr<const DataPlot> data;
 };
 
+// The data's titles and default x range in the plot state.
+void AdoptTitlesAndRange(PlotState& state, const DataPlot& data);
 // A scene of the user's data: the plot state at start with the data's titles
 // and x range, the data's series as its content.
 void AdoptData(PictureScene& scene, std::shared_ptr<const DataPlot> data);

@@ -9,6 +9,7 @@
 
 #include "data/data_plot.h"
 #include "data/reader.h"
+#include "function/function.h"
 
 namespace kurvix {
 
@@ -33,6 +34,10 @@ struct DataOutcome {
     bool usage = false;
     std::vector<std::string> notes;
 };
+
+// A function of x as a series, sampled in bulk at every pixel column; its
+// colour is set where it joins a plot.
+Series SeriesOf(const Function& function);
 
 // With no file and no function: no plot and no error.
 DataOutcome ReadDataFiles(const DataRequest& request);

@@ -10,5 +10,8 @@ namespace kurvix {
 // common substitutes, so the text keeps about the same size where the first is
 // missing.
 QFont WindowFont();
+// The window's font at `points`, sized in whole pixels of a device with this
+// many twips to a logical pixel and device pixels to a logical pixel.
+QFont WindowFontInPixels(double points, double twipsPerPixel, double pixelRatio);
 
 }  // namespace kurvix
