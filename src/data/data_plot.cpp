@@ -236,24 +236,20 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
             xTitle = choice->x ? table->columns[*choice->x].name : "row";
         }
         for (const std::size_t y : choice->y) {
-            auto points = std::make_shared<std::vector<SamplePoint>>();
-            points->reserve(table->rows);
-            const std::vector<double>& values = table->columns[y].values;
-            bool sorted = true;
-            double last = -std::numeric_limits<double>::infinity();
-            for (std::size_t row = 0; row < table->rows; ++row) {
-                const double x = XOf(*table, *choice, row);
-                points->push_back({x, values[row]});
-                if (std::isfinite(x)) {
-                    sorted = sorted && x >= last;
-                    last = x;
-                    if (std::isfinite(values[row])) {
-                        xMin = std::min(xMin, x);
-                        xMax = std::max(xMax, x);
-                        if (x > 0.0) {
-                            positiveMin = std::min(positiveMin, x);
-                            positiveMax = std::max(positiveMax, x);
-                        }
+            PointColumns points;
+            points.owner = table;
+            points.y = table->columns[y].values;
+            if (choice->x) {
+                points.x = table->columns[*choice->x].values;
+            }
+            for (std::size_t row = 0; row < points.Size(); ++row) {
+                const double x = points.X(row);
+                if (std::isfinite(x) && std::isfinite(points.y[row])) {
+                    xMin = std::min(xMin, x);
+                    xMax = std::max(xMax, x);
+                    if (x > 0.0) {
+                        positiveMin = std::min(positiveMin, x);
+                        positiveMax = std::max(positiveMax, x);
                     }
                 }
             }
@@ -262,9 +258,10 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
                               ? FileName(table->source) + ": " + table->columns[y].name
                               : table->columns[y].name;
             series.colour = PaletteColour(plot.series.size());
-            series.style =
-                request.style ? *request.style : (sorted ? SeriesStyle::Line : SeriesStyle::Points);
-            series.points = std::move(points);
+            SetPoints(series, std::move(points));
+            series.style = request.style
+                               ? *request.style
+                               : (series.sorted ? SeriesStyle::Line : SeriesStyle::Points);
             plot.series.push_back(std::move(series));
             // This table's choice joins the list after its series.
             plot.origins.push_back({plot.choices.size(), y});

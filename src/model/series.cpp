@@ -35,11 +35,18 @@ std::vector<SeriesToDraw> BuiltinSeries(const PlotState& state, CurveTable& curv
     return series;
 }
 
-double OnAxis(double value, bool log) {
-    if (!log) {
-        return value;
+const ExtremaIndex& StoredIndex::For(const PointColumns& points, bool logY) {
+    std::unique_ptr<ExtremaIndex>& index = logY ? log_ : linear_;
+    if (!index) {
+        index = std::make_unique<ExtremaIndex>(points, logY);
     }
-    return value > 0.0 ? std::log10(value) : std::numeric_limits<double>::quiet_NaN();
+    return *index;
+}
+
+void SetPoints(Series& series, PointColumns points) {
+    series.sorted = SortedByX(points);
+    series.points = std::move(points);
+    series.index = series.sorted ? std::make_shared<StoredIndex>() : nullptr;
 }
 
 std::vector<SeriesToDraw> SeriesValues::Resolve(const SeriesList& list, double xMin, double xMax,
@@ -80,17 +87,13 @@ std::vector<SeriesToDraw> SeriesValues::Resolve(const SeriesList& list, double x
             }
             drawn.values = values;
             drawn.segments = std::max(0, stepCount - (one.endsOneStepShort ? 1 : 0));
-        } else if (one.points && !scales.Linear()) {
-            scaled_.resize(list.size());
-            std::vector<SamplePoint>& scaled = scaled_[k];
-            scaled.resize(one.points->size());
-            for (std::size_t i = 0; i < scaled.size(); ++i) {
-                const SamplePoint& point = (*one.points)[i];
-                scaled[i] = {OnAxis(point.x, scales.logX), OnAxis(point.y, scales.logY)};
+        } else if (one.Stored()) {
+            drawn.columns = one.points;
+            drawn.logX = scales.logX;
+            drawn.logY = scales.logY;
+            if (one.sorted && one.index) {
+                drawn.extrema = &one.index->For(one.points, scales.logY);
             }
-            drawn.points = scaled;
-        } else if (one.points) {
-            drawn.points = *one.points;
         }
         series.push_back(drawn);
     }
@@ -198,6 +201,27 @@ std::optional<std::pair<double, double>> SeriesRange(std::span<const SeriesToDra
         for (const SamplePoint& point : one.points) {
             if (point.x >= left && point.x <= right) {
                 take(point.y);
+            }
+        }
+        const PointColumns& columns = one.columns;
+        std::optional<std::size_t> from;
+        std::optional<std::size_t> to;
+        if (one.extrema != nullptr) {
+            from = FirstRowFrom(columns, one.logX, left);
+            to = FirstRowFrom(columns, one.logX, std::nextafter(right, INFINITY));
+        }
+        if (from && to) {
+            // Sorted: the rows in the range, and their extremes from the index.
+            if (const auto extremes = one.extrema->Extremes(*from, *to)) {
+                take(OnAxis(extremes->first, one.logY));
+                take(OnAxis(extremes->second, one.logY));
+            }
+        } else {
+            for (std::size_t row = 0; row < columns.Size(); ++row) {
+                const double x = OnAxis(columns.X(row), one.logX);
+                if (x >= left && x <= right) {
+                    take(OnAxis(columns.y[row], one.logY));
+                }
             }
         }
     }

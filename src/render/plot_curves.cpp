@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace kurvix {
 
@@ -160,6 +163,84 @@ void PlotPolyline(PlotSurface& plotArea, int segments, PointAt at, Broken broken
     }
 }
 
+// The pixel columns a stored series is drawn over, and how its points find theirs.
+struct DeviceColumns {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    ColumnOf column;
+};
+
+// Rounded down as the surface rounds a position to its pixel, within a range no
+// view reaches.
+std::int64_t PixelOf(double device) {
+    constexpr double Far = 4.0e15;
+    if (std::isnan(device)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(std::floor(std::clamp(device, -Far, Far)));
+}
+
+DeviceColumns PixelColumns(const PlotSurface& plotArea, const ViewFrame& frame) {
+    DeviceColumns columns;
+    const float left = plotArea.ScaleLeft();
+    const float right = plotArea.ScaleLeft() + plotArea.ScaleWidth();
+    const std::int64_t a = PixelOf(plotArea.DeviceX(left));
+    const std::int64_t b = PixelOf(plotArea.DeviceX(right));
+    // A column either side, for a line's end rounded onto the edge.
+    columns.first = std::min(a, b) - 2;
+    columns.last = std::max(a, b) + 2;
+    columns.column = [&plotArea, frame](double x) {
+        return PixelOf(plotArea.DeviceX(static_cast<float>(frame.SurfaceX(x))));
+    };
+    return columns;
+}
+
+// Whether thinning a series of `rows` points pays at `columns` pixel columns.
+bool Thinned(Thinning thinning, std::size_t rows, std::int64_t columns) {
+    return thinning == Thinning::Always ||
+           (thinning == Thinning::Auto &&
+            rows > 4 * static_cast<std::size_t>(std::max<std::int64_t>(columns, 1)));
+}
+
+// Stored points as dots: the first of those that fall on each dot's place,
+// where there are many; a dot drawn again over itself changes nothing. Points
+// far outside the area are left out.
+std::vector<SamplePoint> DotsToDraw(const SeriesToDraw& one, const PlotSurface& plotArea,
+                                    const ViewFrame& frame, std::int16_t width) {
+    const DeviceColumns columns = PixelColumns(plotArea, frame);
+    const std::int64_t top = PixelOf(plotArea.DeviceY(plotArea.ScaleTop()));
+    const std::int64_t bottom =
+        PixelOf(plotArea.DeviceY(plotArea.ScaleTop() + plotArea.ScaleHeight()));
+    const std::int64_t rowFirst = std::min(top, bottom) - width - 2;
+    const std::int64_t rowLast = std::max(top, bottom) + width + 2;
+    const std::int64_t columnFirst = columns.first - width;
+    const std::int64_t across = columns.last + width - columnFirst + 1;
+    const std::int64_t down = rowLast - rowFirst + 1;
+    std::vector<bool> taken(static_cast<std::size_t>(across * down), false);
+    const double offset = -width / 2.0 + 0.5;
+    std::vector<SamplePoint> dots;
+    for (std::size_t row = 0; row < one.columns.Size(); ++row) {
+        const SamplePoint point{OnAxis(one.columns.X(row), one.logX),
+                                OnAxis(one.columns.y[row], one.logY)};
+        const std::int64_t x =
+            PixelOf(plotArea.DeviceX(static_cast<float>(frame.SurfaceX(point.x))) + offset) -
+            columnFirst;
+        const std::int64_t y =
+            PixelOf(plotArea.DeviceY(static_cast<float>(frame.SurfaceY(point.y))) + offset) -
+            rowFirst;
+        if (!std::isfinite(point.x) || !std::isfinite(point.y) || x < 0 || x >= across || y < 0 ||
+            y >= down) {
+            continue;
+        }
+        const auto cell = static_cast<std::size_t>(y * across + x);
+        if (!taken[cell]) {
+            taken[cell] = true;
+            dots.push_back(point);
+        }
+    }
+    return dots;
+}
+
 }  // namespace
 
 void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, double xMin,
@@ -176,12 +257,68 @@ void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, doub
     constexpr std::int16_t Dot = 4;
     constexpr std::int16_t Thin = 1;
     std::int16_t width = 0;
+    const auto setWidth = [&](std::int16_t wanted) {
+        if (width != wanted) {
+            plotArea.SetDrawWidth(wanted);
+            width = wanted;
+        }
+    };
+    const auto never = [](int) { return false; };
     for (const SeriesToDraw& one : series) {
-        // A sampled series' points are its values at the x steps; stored ones are
-        // themselves.
+        const bool stored = !one.columns.Empty();
+        // A sampled series' points are its values at the x steps; the built-in
+        // samples are themselves.
         const bool sampled = !one.values.empty();
-        const int last = sampled ? std::min(one.segments, static_cast<int>(one.values.size()) - 1)
-                                 : static_cast<int>(one.points.size()) - 1;
+        const int last = stored    ? static_cast<int>(one.columns.Size()) - 1
+                         : sampled ? std::min(one.segments, static_cast<int>(one.values.size()) - 1)
+                                   : static_cast<int>(one.points.size()) - 1;
+        const bool line = one.style != SeriesStyle::Points && last >= 0;
+        const bool dots = one.style != SeriesStyle::Line;
+        if (line) {
+            setWidth(Thin);
+        }
+        plotArea.SetForeColor(one.colour);
+        if (stored) {
+            // Stored points, at their places on the axes; thinned where there are
+            // many, to the same pixels.
+            const PointColumns& columns = one.columns;
+            const auto at = [&](int i) {
+                const auto row = static_cast<std::size_t>(i);
+                return SamplePoint{OnAxis(columns.X(row), one.logX),
+                                   OnAxis(columns.y[row], one.logY)};
+            };
+            const DeviceColumns pixels = PixelColumns(plotArea, context.frame);
+            const bool thin =
+                Thinned(context.thinning, columns.Size(), pixels.last - pixels.first + 1);
+            if (line) {
+                std::optional<std::vector<SamplePoint>> thinned;
+                if (thin && one.extrema != nullptr) {
+                    thinned = ThinnedLine(columns, *one.extrema, one.logX, one.logY, pixels.column,
+                                          pixels.first, pixels.last);
+                }
+                if (thinned && !thinned->empty()) {
+                    PlotPolyline(
+                        plotArea, static_cast<int>(thinned->size()) - 1,
+                        [&](int i) { return (*thinned)[static_cast<std::size_t>(i)]; }, never,
+                        context.frame);
+                } else if (!thinned) {
+                    PlotPolyline(plotArea, last, at, never, context.frame);
+                }
+            }
+            if (dots) {
+                setWidth(Dot);
+                if (thin) {
+                    const std::vector<SamplePoint> shown =
+                        DotsToDraw(one, plotArea, context.frame, Dot);
+                    PlotDots(
+                        plotArea, static_cast<int>(shown.size()) - 1,
+                        [&](int i) { return shown[static_cast<std::size_t>(i)]; }, context.frame);
+                } else {
+                    PlotDots(plotArea, last, at, context.frame);
+                }
+            }
+            continue;
+        }
         const auto at = [&](int i) {
             if (sampled) {
                 return SamplePoint{i == 0 ? xMin : xMin + dx * static_cast<double>(i),
@@ -189,27 +326,15 @@ void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, doub
             }
             return one.points[static_cast<std::size_t>(i)];
         };
-        const bool line = one.style != SeriesStyle::Points && last >= 0;
-        const bool dots = one.style != SeriesStyle::Line;
         if (line) {
-            if (width != Thin) {
-                plotArea.SetDrawWidth(Thin);
-                width = Thin;
-            }
-            plotArea.SetForeColor(one.colour);
             const auto broken = [&](int i) {
                 return i < static_cast<int>(one.breaks.size()) &&
                        one.breaks[static_cast<std::size_t>(i)] != 0;
             };
             PlotPolyline(plotArea, last, at, broken, context.frame);
-        } else {
-            plotArea.SetForeColor(one.colour);
         }
         if (dots) {
-            if (width != Dot) {
-                plotArea.SetDrawWidth(Dot);
-                width = Dot;
-            }
+            setWidth(Dot);
             PlotDots(plotArea, last, at, context.frame);
         }
     }

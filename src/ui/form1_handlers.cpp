@@ -132,16 +132,21 @@ void Form1Handlers::SetMessage(std::string message) {
     }
 }
 
-const std::vector<SamplePoint>& Form1Handlers::Scaled(std::size_t series) {
-    scaled_.resize(series_.size());
-    std::vector<SamplePoint>& scaled = scaled_[series];
-    if (scaled.empty() && series_[series].points) {
-        for (const SamplePoint& point : *series_[series].points) {
-            scaled.push_back(
-                {OnAxis(point.x, data_->scales.logX), OnAxis(point.y, data_->scales.logY)});
+SamplePoint Form1Handlers::OnAxes(std::size_t series, std::size_t row) const {
+    const PointColumns& points = series_[series].points;
+    return {OnAxis(points.X(row), data_->scales.logX), OnAxis(points.y[row], data_->scales.logY)};
+}
+
+const std::vector<SamplePoint>& Form1Handlers::Unsorted(std::size_t series) {
+    unsorted_.resize(series_.size());
+    std::vector<SamplePoint>& points = unsorted_[series];
+    if (points.empty()) {
+        points.resize(series_[series].points.Size());
+        for (std::size_t row = 0; row < points.size(); ++row) {
+            points[row] = OnAxes(series, row);
         }
     }
-    return scaled;
+    return points;
 }
 
 std::shared_ptr<DataPlot> Form1Handlers::ShownCopy() const {
@@ -229,7 +234,7 @@ void Form1Handlers::SetData(std::shared_ptr<const DataPlot> data) {
     context_.legend = nullptr;
     indices_.clear();
     indices_.resize(series_.size());
-    scaled_.clear();
+    unsorted_.clear();
     legend_ = LegendPlace{};
     views_.Forget();
     held_.reset();
@@ -428,29 +433,50 @@ std::string Form1Handlers::Nearest(float x, float y) {
     std::optional<std::pair<std::size_t, std::size_t>> found;
     for (std::size_t k = 0; k < series_.size(); ++k) {
         const Series& one = series_[k];
-        if (!one.visible || !one.points) {
+        if (!one.visible || !one.Stored()) {
             continue;
         }
-        // On log axes the points are measured where they are drawn: at their
-        // logarithms.
-        const std::vector<SamplePoint>& onAxes = data_->scales.Linear() ? *one.points : Scaled(k);
-        if (!indices_[k]) {
-            indices_[k] = std::make_unique<PointIndex>(onAxes);
+        // Measured where the points are drawn: at their logarithms on log axes.
+        // A sorted series' candidates lie within reach of x; another's are found
+        // in a tree of its points.
+        const PointColumns& points = one.points;
+        const bool logX = data_->scales.logX;
+        const std::optional<std::size_t> from =
+            one.sorted ? FirstRowFrom(points, logX, px - best / scaleX) : std::nullopt;
+        const std::optional<std::size_t> to =
+            one.sorted ? FirstRowFrom(points, logX, px + best / scaleX) : std::nullopt;
+        std::optional<std::size_t> near;
+        if (from && to) {
+            for (std::size_t row = *from; row < std::min(*to + 1, points.Size()); ++row) {
+                const SamplePoint point = OnAxes(k, row);
+                const double distance =
+                    std::hypot((point.x - px) * scaleX, (point.y - py) * scaleY);
+                if (distance <= best) {
+                    near = row;
+                    best = distance;
+                }
+            }
+        } else {
+            const std::vector<SamplePoint>& onAxes = Unsorted(k);
+            if (!indices_[k]) {
+                indices_[k] = std::make_unique<PointIndex>(onAxes);
+            }
+            near = indices_[k]->Nearest(px, py, scaleX, scaleY, best);
+            if (near) {
+                const SamplePoint& point = onAxes[*near];
+                best = std::hypot((point.x - px) * scaleX, (point.y - py) * scaleY);
+            }
         }
-        const std::optional<std::size_t> near = indices_[k]->Nearest(px, py, scaleX, scaleY, best);
         if (near) {
-            const SamplePoint& point = onAxes[*near];
-            best = std::hypot((point.x - px) * scaleX, (point.y - py) * scaleY);
             found = std::make_pair(k, *near);
         }
     }
     if (!found) {
         return {};
     }
-    const SamplePoint& point = (*series_[found->first].points)[found->second];
+    const SamplePoint point = series_[found->first].points.At(found->second);
     const DataPlot::Origin& origin = data_->origins[found->first];
-    const SamplePoint& drawn =
-        data_->scales.Linear() ? point : scaled_[found->first][found->second];
+    const SamplePoint drawn = OnAxes(found->first, found->second);
     mark_ = std::make_pair(static_cast<float>(context_.frame.SurfaceX(drawn.x)),
                            static_cast<float>(context_.frame.SurfaceY(drawn.y)));
     return "    " + series_[found->first].name + ": " + XText(*data_, found->first, point.x) +

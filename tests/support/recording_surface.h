@@ -167,6 +167,10 @@ public:
         calls.back().text = std::string(text);
     }
 
+    // No pixels: the scale's own units.
+    double DeviceX(float x) const override { return static_cast<double>(x); }
+    double DeviceY(float y) const override { return static_cast<double>(y); }
+
     void SetForeColor(Colour colour) override {
         pen.foreColor = colour;
         Record(SurfaceCall::SetForeColor, "ForeColor", colour.Packed());

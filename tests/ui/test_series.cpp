@@ -30,8 +30,7 @@ SeriesList TwoSeries(bool lineShown, bool pointsShown) {
     points.style = SeriesStyle::Points;
     points.visible = pointsShown;
     // The last lies right of the x range: drawn where it lies, out of the y range.
-    points.points = std::make_shared<const std::vector<SamplePoint>>(
-        std::vector<SamplePoint>{{0.5, 5.0}, {1.5, 3.0}, {9.0, 100.0}});
+    SetPoints(points, ColumnsOf({{0.5, 5.0}, {1.5, 3.0}, {9.0, 100.0}}));
     return {line, points};
 }
 

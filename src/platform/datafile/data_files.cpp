@@ -55,9 +55,10 @@ void NoteLogGaps(const DataPlot& plot, std::vector<std::string>& notes) {
     }
     std::vector<std::size_t> counts(plot.tables.size(), 0);
     for (std::size_t k = 0; k < plot.series.size() && k < plot.origins.size(); ++k) {
-        for (const SamplePoint& point : *plot.series[k].points) {
-            const bool x = plot.scales.logX && point.x <= 0.0;
-            const bool y = plot.scales.logY && point.y <= 0.0;
+        const PointColumns& points = plot.series[k].points;
+        for (std::size_t row = 0; row < points.Size(); ++row) {
+            const bool x = plot.scales.logX && points.X(row) <= 0.0;
+            const bool y = plot.scales.logY && points.y[row] <= 0.0;
             counts[plot.origins[k].table] += x || y ? 1 : 0;
         }
     }

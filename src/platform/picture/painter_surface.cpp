@@ -130,6 +130,17 @@ void PainterSurface::PrintText(float x, float y, std::string_view text, float po
     painter_.restore();
 }
 
+// A line through many points is thinned to what a quarter of a pixel shows.
+constexpr double DevicePerPixel = 4.0;
+
+double PainterSurface::DeviceX(float x) const {
+    return ToPixels(x, 0.0f).x() * DevicePerPixel;
+}
+
+double PainterSurface::DeviceY(float y) const {
+    return ToPixels(0.0f, y).y() * DevicePerPixel;
+}
+
 // A position in pixels from the area's top-left corner; NaN when the area has no
 // extent.
 QPointF PainterSurface::ToPixels(float x, float y) const {

@@ -11,12 +11,24 @@
 #include "model/colour.h"
 #include "model/curve_table.h"
 #include "model/plot_state.h"
+#include "model/stored_points.h"
 
 namespace kurvix {
 
 // How a series is drawn: its points as dots DrawWidth 4 wide, a polyline through
 // them one pixel wide, or both (the line first).
 enum class SeriesStyle { Points, Line, Both };
+
+// The indexes a sorted series' drawing uses, one for each scale of y, each made
+// when first asked for and shared by the copies of the series.
+class StoredIndex {
+public:
+    const ExtremaIndex& For(const PointColumns& points, bool logY);
+
+private:
+    std::unique_ptr<ExtremaIndex> linear_;
+    std::unique_ptr<ExtremaIndex> log_;
+};
 
 // One thing the plot shows: a name, a colour, a style, whether it is shown, and
 // where its values come from, which is one of two kinds:
@@ -38,10 +50,18 @@ struct Series {
     std::function<void(std::span<const double>, std::span<double>)> bulk;
 
     // Stored points, when there is no function.
-    std::shared_ptr<const std::vector<SamplePoint>> points;
+    PointColumns points;
+    // Whether x never goes down, so that a line through the points is drawn from
+    // what each pixel column holds; with the index built for it when first drawn.
+    bool sorted = false;
+    std::shared_ptr<StoredIndex> index;
 
     bool Sampled() const { return static_cast<bool>(function) || static_cast<bool>(bulk); }
+    bool Stored() const { return !points.Empty(); }
 };
+
+// Stored points as a series: sorted or not, with their index to come.
+void SetPoints(Series& series, PointColumns points);
 
 using SeriesList = std::vector<Series>;
 
@@ -57,6 +77,12 @@ struct SeriesToDraw {
     // between); empty when every one is joined.
     std::span<const std::uint8_t> breaks;
     std::span<const SamplePoint> points;
+    // Stored points as columns, on the axes `scales` gives; for a sorted series
+    // with the index of its values.
+    PointColumns columns;
+    const ExtremaIndex* extrema = nullptr;
+    bool logX = false;
+    bool logY = false;
 };
 
 // The built-in content, in the order it is drawn: sample set 1, sample set 2 (the
@@ -74,10 +100,6 @@ struct AxisScales {
     bool Linear() const { return !logX && !logY; }
 };
 
-// A value where an axis has it: its logarithm on a log axis, where a value of 0
-// or less has none (NaN); itself on a linear one.
-double OnAxis(double value, bool log);
-
 // The list as a plot draws it: its visible series in order, the sampled ones
 // worked out at the plot's steps. It keeps their values for the spans it hands
 // out, until the next Resolve.
@@ -91,8 +113,6 @@ private:
     std::vector<std::vector<double>> values_;
     std::vector<std::vector<std::uint8_t>> breaks_;
     std::vector<double> steps_;
-    // Points in a log axis' logarithms.
-    std::vector<std::vector<SamplePoint>> scaled_;
 };
 
 // Where a function sampled at xs (ys its values) has a pole between two

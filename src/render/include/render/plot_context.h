@@ -78,6 +78,11 @@ struct LegendPlace {
     }
 };
 
+// Whether stored points are thinned to what the pixels show before they are
+// drawn: where there are many more than pixel columns, always, or never (every
+// segment and dot drawn, which gives the same pixels).
+enum class Thinning { Auto, Always, Never };
+
 // What every drawing routine works on: the window's one plot state with the table
 // of curve values kept beside it, its plot area and the window itself, and the
 // frame of the view drawn.
@@ -93,6 +98,7 @@ struct PlotContext {
     const DataLook* look = nullptr;
     // Where DrawLegend tells where it drew the legend, when set.
     LegendPlace* legend = nullptr;
+    Thinning thinning = Thinning::Auto;
 };
 
 }  // namespace kurvix

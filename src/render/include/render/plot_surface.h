@@ -92,6 +92,12 @@ public:
     // the window measures its own text.
     virtual void PrintText(float x, float y, std::string_view text, float points) = 0;
 
+    // Where a position lands on the surface's pixels, before a line's end or a
+    // dot is rounded down to one; a surface without pixels (a vector picture)
+    // counts four to a pixel of its size.
+    virtual double DeviceX(float x) const = 0;
+    virtual double DeviceY(float y) const = 0;
+
     virtual void SetForeColor(Colour colour) = 0;
     virtual Colour ForeColor() const = 0;
     virtual void SetDrawWidth(std::int16_t pixels) = 0;

@@ -153,9 +153,11 @@ private:
     LegendPlace legend_;
     // The data's points by series, indexed when the readout first needs them.
     std::vector<std::unique_ptr<PointIndex>> indices_;
-    // A series' points at their logarithms on log axes, made when first needed.
-    std::vector<std::vector<SamplePoint>> scaled_;
-    const std::vector<SamplePoint>& Scaled(std::size_t series);
+    // A point of a series where the axes have it: at its logarithms on log axes.
+    SamplePoint OnAxes(std::size_t series, std::size_t row) const;
+    // An unsorted series' points so, made when the readout first needs them.
+    std::vector<std::vector<SamplePoint>> unsorted_;
+    const std::vector<SamplePoint>& Unsorted(std::size_t series);
     std::optional<std::pair<float, float>> mark_;
     // The default view a legend click kept as a view of its own.
     std::optional<PlotView> held_;

@@ -64,6 +64,8 @@ public:
     void PSet(float x, float y) override;
     void SetCurrentPoint(float x, float y) override;
     void PrintText(float x, float y, std::string_view text, float points) override;
+    double DeviceX(float x) const override;
+    double DeviceY(float y) const override;
     void SetForeColor(Colour colour) override;
     Colour ForeColor() const override { return foreColour_; }
     void SetDrawWidth(std::int16_t pixels) override;

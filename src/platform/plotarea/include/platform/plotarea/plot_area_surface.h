@@ -41,6 +41,8 @@ public:
     void PSet(float x, float y) override;
     void SetCurrentPoint(float x, float y) override;
     void PrintText(float x, float y, std::string_view text, float points) override;
+    double DeviceX(float x) const override;
+    double DeviceY(float y) const override;
     void SetForeColor(Colour colour) override;
     Colour ForeColor() const override;
     void SetDrawWidth(std::int16_t pixels) override;
@@ -96,8 +98,6 @@ private:
     CoordinateMap CurrentMap() const;
     void UpdatePen();
     double ToDevice(double logical) const;
-    double DeviceX(float x) const;
-    double DeviceY(float y) const;
     double PointerPixel(double logical) const;
     void NoteDrawn(const raster::PixelBox& box);
     void RaisePaint();

@@ -1,0 +1,339 @@
+#include "model/stored_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace kurvix {
+
+namespace {
+
+constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
+
+// Runs work(first, last) over 0 .. count in parallel pieces once there is enough
+// to share.
+template <typename Work>
+void InPieces(std::size_t count, Work work) {
+    constexpr std::size_t Enough = std::size_t{1} << 22;
+    const std::size_t threads =
+        count < Enough ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 32);
+    if (threads == 1) {
+        work(std::size_t{0}, count);
+        return;
+    }
+    std::vector<std::jthread> pool;
+    const std::size_t piece = (count + threads - 1) / threads;
+    for (std::size_t first = 0; first < count; first += piece) {
+        pool.emplace_back(
+            [&work, first, last = std::min(count, first + piece)] { work(first, last); });
+    }
+}
+
+// The rows a search looks at on either side of a row without x (a blank line) for
+// one that has it.
+constexpr std::size_t Reach = 64;
+
+// A row's x for a search: its own, or a neighbour's when it has none; nothing
+// when none near has one.
+template <typename XOf>
+std::optional<double> SearchX(std::size_t row, std::size_t rows, XOf x) {
+    for (std::size_t d = 0; d <= Reach; ++d) {
+        if (row >= d && std::isfinite(x(row - d))) {
+            return x(row - d);
+        }
+        if (d > 0 && row + d < rows && std::isfinite(x(row + d))) {
+            return x(row + d);
+        }
+    }
+    return std::nullopt;
+}
+
+// The first row of first .. rows - 1 where below(x) is false, for an x that
+// only grows; rows when there is none.
+template <typename XOf, typename Below>
+std::optional<std::size_t> PartitionRow(std::size_t first, std::size_t rows, XOf x, Below below) {
+    std::size_t low = first;
+    std::size_t high = rows;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::optional<double> at = SearchX(middle, rows, x);
+        if (!at) {
+            return std::nullopt;
+        }
+        if (below(*at)) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+}  // namespace
+
+double OnAxis(double value, bool log) {
+    if (!log) {
+        return value;
+    }
+    return value > 0.0 ? std::log10(value) : NoValue;
+}
+
+PointColumns ColumnsOf(std::vector<SamplePoint> points) {
+    auto columns = std::make_shared<std::vector<double>>();
+    columns->resize(points.size() * 2);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        (*columns)[i] = points[i].x;
+        (*columns)[points.size() + i] = points[i].y;
+    }
+    PointColumns made;
+    made.x = std::span<const double>(*columns).first(points.size());
+    made.y = std::span<const double>(*columns).subspan(points.size());
+    made.owner = std::move(columns);
+    return made;
+}
+
+double ExtremaIndex::Value(std::size_t row) const {
+    const double y = points_.y[row];
+    const bool has = std::isfinite(points_.X(row)) && std::isfinite(y) && (!logY_ || y > 0.0);
+    return has ? y : NoValue;
+}
+
+ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(points), logY_(logY) {
+    const std::size_t rows = points.Size();
+    std::size_t blocks = (rows + Fan - 1) / Fan;
+    Level bottom;
+    bottom.low.assign(blocks, NoValue);
+    bottom.high.assign(blocks, NoValue);
+    InPieces(blocks, [&](std::size_t first, std::size_t last) {
+        for (std::size_t b = first; b < last; ++b) {
+            double low = INFINITY;
+            double high = -INFINITY;
+            for (std::size_t row = b * Fan; row < std::min(rows, (b + 1) * Fan); ++row) {
+                const double value = Value(row);
+                // NaN compares false: a row without a value is passed over.
+                low = value < low ? value : low;
+                high = value > high ? value : high;
+            }
+            if (low <= high) {
+                bottom.low[b] = low;
+                bottom.high[b] = high;
+            }
+        }
+    });
+    levels_.push_back(std::move(bottom));
+    while (blocks > 1) {
+        const Level& below = levels_.back();
+        const std::size_t above = (blocks + Fan - 1) / Fan;
+        Level level;
+        level.low.assign(above, NoValue);
+        level.high.assign(above, NoValue);
+        for (std::size_t b = 0; b < above; ++b) {
+            double low = INFINITY;
+            double high = -INFINITY;
+            for (std::size_t k = b * Fan; k < std::min(blocks, (b + 1) * Fan); ++k) {
+                low = below.low[k] < low ? below.low[k] : low;
+                high = below.high[k] > high ? below.high[k] : high;
+            }
+            if (low <= high) {
+                level.low[b] = low;
+                level.high[b] = high;
+            }
+        }
+        levels_.push_back(std::move(level));
+        blocks = above;
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (std::isnan(Value(row))) {
+            breaks_.push_back(row);
+        }
+    }
+}
+
+void ExtremaIndex::Gather(std::size_t level, std::size_t first, std::size_t last, double& low,
+                          double& high) const {
+    const Level& blocks = levels_[level];
+    const auto take = [&](std::size_t b) {
+        low = blocks.low[b] < low ? blocks.low[b] : low;
+        high = blocks.high[b] > high ? blocks.high[b] : high;
+    };
+    while (first < last && first % Fan != 0) {
+        take(first++);
+    }
+    while (last > first && last % Fan != 0) {
+        take(--last);
+    }
+    if (first >= last) {
+        return;
+    }
+    if (level + 1 == levels_.size()) {
+        for (std::size_t b = first; b < last; ++b) {
+            take(b);
+        }
+        return;
+    }
+    Gather(level + 1, first / Fan, last / Fan, low, high);
+}
+
+std::optional<std::pair<double, double>> ExtremaIndex::Extremes(std::size_t first,
+                                                                std::size_t last) const {
+    last = std::min(last, points_.Size());
+    double low = INFINITY;
+    double high = -INFINITY;
+    const auto take = [&](std::size_t row) {
+        const double value = Value(row);
+        low = value < low ? value : low;
+        high = value > high ? value : high;
+    };
+    while (first < last && first % Fan != 0) {
+        take(first++);
+    }
+    while (last > first && last % Fan != 0) {
+        take(--last);
+    }
+    if (first < last) {
+        Gather(0, first / Fan, last / Fan, low, high);
+    }
+    if (!(low <= high)) {
+        return std::nullopt;
+    }
+    return std::make_pair(low, high);
+}
+
+std::optional<std::size_t> FirstRowFrom(const PointColumns& points, bool logX, double u) {
+    const std::size_t rows = points.Size();
+    std::size_t first = 0;
+    if (logX) {
+        // Rows of x 0 or less come first, and have no place on the axis.
+        const std::optional<std::size_t> positive = PartitionRow(
+            0, rows, [&](std::size_t row) { return points.X(row); },
+            [](double x) { return x <= 0.0; });
+        if (!positive) {
+            return std::nullopt;
+        }
+        first = *positive;
+    }
+    return PartitionRow(
+        first, rows, [&](std::size_t row) { return OnAxis(points.X(row), logX); },
+        [u](double x) { return x < u; });
+}
+
+std::optional<std::vector<SamplePoint>> ThinnedLine(const PointColumns& points,
+                                                    const ExtremaIndex& extrema, bool logX,
+                                                    bool logY, const ColumnOf& column,
+                                                    std::int64_t first, std::int64_t last) {
+    const std::size_t rows = points.Size();
+    const auto axisX = [&](std::size_t row) { return OnAxis(points.X(row), logX); };
+    const auto columnAt = [&](std::size_t row) -> std::optional<std::int64_t> {
+        const std::optional<double> x = SearchX(row, rows, axisX);
+        return x ? std::optional<std::int64_t>(column(*x)) : std::nullopt;
+    };
+    const auto point = [&](std::size_t row) {
+        return SamplePoint{axisX(row), OnAxis(points.y[row], logY)};
+    };
+    const SamplePoint none{NoValue, NoValue};
+
+    // The first row in the columns: the rows of x 0 or less on a log axis, then
+    // the columns left of `first`, lie before it.
+    std::size_t start = 0;
+    if (logX) {
+        const std::optional<std::size_t> positive = PartitionRow(
+            0, rows, [&](std::size_t row) { return points.X(row); },
+            [](double x) { return x <= 0.0; });
+        if (!positive) {
+            return std::nullopt;
+        }
+        start = *positive;
+    }
+    const std::optional<std::size_t> entry =
+        PartitionRow(start, rows, axisX, [&](double x) { return column(x) < first; });
+    if (!entry) {
+        return std::nullopt;
+    }
+    std::vector<SamplePoint> thinned;
+    std::size_t row = *entry;
+    if (row > start) {
+        thinned.push_back(point(row - 1));
+    }
+    const std::span<const std::size_t> breaks = extrema.Breaks();
+    while (row < rows) {
+        const std::optional<std::int64_t> here = columnAt(row);
+        if (!here) {
+            return std::nullopt;
+        }
+        if (*here > last) {
+            thinned.push_back(point(row));
+            break;
+        }
+        // The column's rows: a gallop, then halving, to the first row past it.
+        std::size_t step = 1;
+        std::size_t inside = row;
+        while (true) {
+            const std::size_t probe = std::min(rows, inside + step);
+            if (probe == rows) {
+                break;
+            }
+            const std::optional<std::int64_t> at = columnAt(probe);
+            if (!at) {
+                return std::nullopt;
+            }
+            if (*at > *here) {
+                break;
+            }
+            inside = probe;
+            step *= 2;
+        }
+        const std::optional<std::size_t> past =
+            PartitionRow(inside + 1, std::min(rows, inside + step), axisX,
+                         [&](double x) { return column(x) <= *here; });
+        if (!past) {
+            return std::nullopt;
+        }
+        const std::size_t end = std::min(*past, rows);
+        // Each stretch between breaks: its first, lowest, highest and last point;
+        // its x stays the first's, in the same column.
+        auto gap = std::lower_bound(breaks.begin(), breaks.end(), row);
+        std::size_t from = row;
+        while (from < end) {
+            if (gap != breaks.end() && *gap == from) {
+                thinned.push_back(none);
+                ++gap;
+                ++from;
+                continue;
+            }
+            const std::size_t to = gap != breaks.end() && *gap < end ? *gap : end;
+            thinned.push_back(point(from));
+            if (to - from > 2) {
+                const std::optional<std::pair<double, double>> extremes =
+                    extrema.Extremes(from, to);
+                const double x = axisX(from);
+                thinned.push_back({x, OnAxis(extremes->first, logY)});
+                thinned.push_back({x, OnAxis(extremes->second, logY)});
+            }
+            if (to - from > 1) {
+                thinned.push_back(point(to - 1));
+            }
+            from = to;
+        }
+        row = end;
+    }
+    return thinned;
+}
+
+bool SortedByX(const PointColumns& points) {
+    if (points.x.empty()) {
+        return true;
+    }
+    double last = -INFINITY;
+    for (const double x : points.x) {
+        if (std::isfinite(x)) {
+            if (x < last) {
+                return false;
+            }
+            last = x;
+        }
+    }
+    return true;
+}
+
+}  // namespace kurvix
