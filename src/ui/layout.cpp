@@ -42,7 +42,9 @@ void LayoutForm(PlotContext& context) {
 
     plotArea.Cls();
     const PictureLayout layout = LayoutFor(form.ScaleWidth(), form.ScaleHeight(), form.Width());
-    plotArea.Move(layout.left, layout.top, layout.width, layout.height);
+    if (context.look == nullptr) {
+        plotArea.Move(layout.left, layout.top, layout.width, layout.height);
+    }
     form.Cls();
     plotArea.Cls();
     if (layout.fontSize > 0.0f) {
@@ -50,7 +52,9 @@ void LayoutForm(PlotContext& context) {
     }
     // A plot of the user's data keeps a line at the bottom for the window's
     // message line, whether a message stands there or not, so that one coming or
-    // going moves nothing, and a picture of it is laid out the same.
+    // going moves nothing, and a picture of it is laid out the same. The area
+    // moves once, in the window's font: a move to another size would make its
+    // layers anew.
     if (context.look != nullptr) {
         const float line = form.TextHeight("0");
         plotArea.Move(layout.left, layout.top, layout.width, std::max(layout.height - line, 0.0f));
