@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "model/calendar.h"
+#include "model/parallel.h"
 
 namespace kurvix {
 
@@ -242,16 +243,33 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
             if (choice->x) {
                 points.x = table->columns[*choice->x].values;
             }
-            for (std::size_t row = 0; row < points.Size(); ++row) {
-                const double x = points.X(row);
-                if (std::isfinite(x) && std::isfinite(points.y[row])) {
-                    xMin = std::min(xMin, x);
-                    xMax = std::max(xMax, x);
-                    if (x > 0.0) {
-                        positiveMin = std::min(positiveMin, x);
-                        positiveMax = std::max(positiveMax, x);
+            // The x range of the points with a value, over pieces on all cores.
+            struct Range {
+                double low = std::numeric_limits<double>::infinity();
+                double high = -std::numeric_limits<double>::infinity();
+                double positiveLow = std::numeric_limits<double>::infinity();
+                double positiveHigh = -std::numeric_limits<double>::infinity();
+            };
+            std::vector<Range> ranges(PiecesFor(points.Size()));
+            InPieces(points.Size(), [&](std::size_t piece, std::size_t first, std::size_t last) {
+                Range& range = ranges[piece];
+                for (std::size_t row = first; row < last; ++row) {
+                    const double x = points.X(row);
+                    if (std::isfinite(x) && std::isfinite(points.y[row])) {
+                        range.low = std::min(range.low, x);
+                        range.high = std::max(range.high, x);
+                        if (x > 0.0) {
+                            range.positiveLow = std::min(range.positiveLow, x);
+                            range.positiveHigh = std::max(range.positiveHigh, x);
+                        }
                     }
                 }
+            });
+            for (const Range& range : ranges) {
+                xMin = std::min(xMin, range.low);
+                xMax = std::max(xMax, range.high);
+                positiveMin = std::min(positiveMin, range.positiveLow);
+                positiveMax = std::max(positiveMax, range.positiveHigh);
             }
             Series series;
             series.name = tables.size() > 1

@@ -8,9 +8,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "model/calendar.h"
@@ -70,11 +76,10 @@ public:
                                : left;
         if (std::memchr(begin, '"', length) != nullptr) {
             length = QuotedLength(begin, left);
+            // Line ends inside quotes.
+            line_ += static_cast<std::size_t>(std::count(begin, begin + length, '\n'));
         }
         record = std::string_view(begin, length);
-        for (const char c : record) {
-            line_ += c == '\n' ? 1 : 0;
-        }
         ++line_;
         at_ += length + 1;
         if (!record.empty() && record.back() == '\r') {
@@ -82,6 +87,12 @@ public:
         }
         return true;
     }
+
+    // Where the next record starts; past the text's size when the last ran to
+    // its end without a line end.
+    std::size_t At() const { return at_; }
+    // The lines passed so far.
+    std::size_t Lines() const { return line_ - 1; }
 
 private:
     // The length up to the first line end outside quotes.
@@ -390,28 +401,41 @@ std::size_t LineOf(std::string_view text, std::size_t offset) {
            1;
 }
 
-}  // namespace
+// What the first records tell of a file: how its fields are apart, what each
+// column holds and is named, and where its data starts.
+struct Layout {
+    Format format;
+    std::vector<ColumnKind> kinds;
+    std::vector<std::string> names;
+    // The offset past the header; 0 without one.
+    std::size_t dataStart = 0;
+};
 
-std::string SourceName(const std::string& path) {
-    return path == "-" ? std::string("standard input") : path;
-}
+// How a column's fields are read: as numbers, or as times.
+class Cells {
+public:
+    Cells(const Layout& layout, const ReadOptions& options)
+        : layout_(layout),
+          firstColumnTime_{options, options.epoch, !options.epoch && options.parseTime},
+          isoTime_{options, false, false} {}
 
-ReadResult ParseTable(std::string_view text, std::string_view source, const ReadOptions& options) {
-    ReadResult result;
-    const std::string name(source);
-    const auto fail = [&](const std::string& why) {
-        result.error = name + ": " + why;
-        return result;
-    };
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
+    Cell Parse(std::size_t column, std::string_view field, double& value) const {
+        return layout_.kinds[column] == ColumnKind::Time
+                   ? (column == 0 ? firstColumnTime_ : isoTime_)
+                         .Parse(field, layout_.format.decimalComma, value)
+                   : ParseNumber(field, layout_.format.decimalComma, value);
     }
-    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-        const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-        return fail("a binary file, not text: a NUL byte on line " +
-                    std::to_string(LineOf(text, offset)));
-    }
 
+private:
+    const Layout& layout_;
+    TimeReader firstColumnTime_;
+    TimeReader isoTime_;
+};
+
+// The layout of a text from its first records; nothing, with `error` set, when
+// it has no data or no column of values.
+std::optional<Layout> Detect(std::string_view text, const ReadOptions& options,
+                             std::string& error) {
     // The first records that hold data, and a comment right before them, which
     // may name the columns.
     std::vector<SampleRecord> sample;
@@ -424,7 +448,8 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
         bool commentJustBefore = false;
         while (sample.size() < SampleRecords && records.Next(record, line)) {
             if (record.size() > LongestLine) {
-                return fail(std::to_string(line) + ": a line longer than 1 MiB");
+                error = std::to_string(line) + ": a line longer than 1 MiB";
+                return std::nullopt;
             }
             if (IsComment(record, options.comment)) {
                 lastComment = record;
@@ -443,10 +468,13 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
         }
     }
     if (sample.empty()) {
-        return fail("no data");
+        error = "no data";
+        return std::nullopt;
     }
 
-    Format format = DetectSeparator(sample, options);
+    Layout layout;
+    Format& format = layout.format;
+    format = DetectSeparator(sample, options);
     format.decimalComma =
         options.decimalComma ? *options.decimalComma : DetectDecimalComma(sample, format);
 
@@ -464,7 +492,8 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
     const auto timeReader = [&](std::size_t column) -> const TimeReader& {
         return column == 0 ? firstColumnTime : isoTime;
     };
-    std::vector<ColumnKind> kinds(columnCount, ColumnKind::Text);
+    std::vector<ColumnKind>& kinds = layout.kinds;
+    kinds.assign(columnCount, ColumnKind::Text);
     {
         std::vector<std::size_t> numbers(columnCount, 0);
         std::vector<std::size_t> times(columnCount, 0);
@@ -492,85 +521,171 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
             }
         }
     }
-    const auto parse = [&](std::size_t column, std::string_view field, double& value) {
-        return kinds[column] == ColumnKind::Time
-                   ? timeReader(column).Parse(field, format.decimalComma, value)
-                   : ParseNumber(field, format.decimalComma, value);
-    };
+    const Cells cells(layout, options);
 
     // The header: a first record with something else than a value where later
     // records hold values.
-    std::size_t headerLine = 0;
-    Table table;
-    table.source = name;
-    table.columns.resize(columnCount);
+    layout.names.assign(columnCount, std::string());
+    bool header = false;
     if (!options.noHeader && sample.size() > 1) {
         SplitFields(sample[0].text, format, fields);
-        bool header = false;
         for (std::size_t c = 0; c < fields.size(); ++c) {
             double value = 0.0;
-            if (kinds[c] != ColumnKind::Text && parse(c, fields[c], value) == Cell::Bad) {
+            if (kinds[c] != ColumnKind::Text && cells.Parse(c, fields[c], value) == Cell::Bad) {
                 header = true;
             }
         }
         if (header) {
-            headerLine = sample[0].line;
             for (std::size_t c = 0; c < fields.size(); ++c) {
-                table.columns[c].name = Name(fields[c]);
+                layout.names[c] = Name(fields[c]);
             }
+            // Past the header record and its line end.
+            Records records(
+                text.substr(static_cast<std::size_t>(sample[0].text.data() - text.data())));
+            std::string_view record;
+            std::size_t line = 0;
+            records.Next(record, line);
+            layout.dataStart = static_cast<std::size_t>(sample[0].text.data() - text.data()) +
+                               std::min(records.At(), text.size());
         }
     }
-    if (headerLine == 0 && !namingComment.empty()) {
+    if (!header && !namingComment.empty()) {
         std::string_view names = Trim(namingComment);
         names.remove_prefix(std::min(names.size(), options.comment.size()));
         SplitFields(Trim(names), format, fields);
         if (fields.size() == columnCount) {
             for (std::size_t c = 0; c < fields.size(); ++c) {
-                table.columns[c].name = Name(fields[c]);
+                layout.names[c] = Name(fields[c]);
             }
         }
     }
     for (std::size_t c = 0; c < columnCount; ++c) {
-        Column& column = table.columns[c];
-        if (column.name.empty()) {
-            column.name = "column " + std::to_string(c + 1);
+        if (layout.names[c].empty()) {
+            layout.names[c] = "column " + std::to_string(c + 1);
         }
-        column.kind = kinds[c];
     }
     if (std::none_of(kinds.begin(), kinds.end(),
                      [](ColumnKind kind) { return kind != ColumnKind::Text; })) {
         std::string names;
-        for (const Column& column : table.columns) {
-            names += (names.empty() ? "" : ", ") + column.name;
+        for (const std::string& name : layout.names) {
+            names += (names.empty() ? "" : ", ") + name;
         }
-        return fail("no column of numbers or times (the columns: " + names + ")");
+        error = "no column of numbers or times (the columns: " + names + ")";
+        return std::nullopt;
     }
+    return layout;
+}
 
-    // Every record.
-    // The fewest decimals of each column's numbers; -1 until one is seen.
-    std::vector<int> fewest(columnCount, -1);
+// The rows of a run of whole records, read on a thread of their own.
+struct Piece {
+    // A column of values for each column of numbers or times; empty for text.
+    std::vector<std::vector<double>> columns;
+    std::size_t rows = 0;
+    std::vector<int> fewest;
     std::size_t badCount = 0;
     std::size_t badLine = 0;
     std::size_t badColumn = 0;
     std::string badText;
-    bool lastWasGap = true;
-    Records records(text);
-    std::string_view record;
-    std::size_t line = 0;
-    const auto gapRow = [&] {
-        for (std::size_t c = 0; c < columnCount; ++c) {
-            if (kinds[c] != ColumnKind::Text) {
-                table.columns[c].values.push_back(NoValue);
+    // Its first row is the gap of blank lines before any data; it ends in one.
+    bool leadingGap = false;
+    bool endsInGap = false;
+    // The line ends it holds.
+    std::size_t lines = 0;
+    // A line too long, on this line of the piece.
+    std::size_t longLine = 0;
+};
+
+// The usual record of a table of numbers: a number for each column, apart by the
+// separator, with no blanks, quotes, gaps or signs before them, ended by a line
+// end or the text's end. Read straight into `values`; where the next record
+// starts, or nothing for any other record, which the general reading takes.
+const char* ReadPlainRecord(const char* at, const char* const end, const Layout& layout,
+                            std::vector<double>& values, std::vector<int>& fewest) {
+    const char* const start = at;
+    const fast_float::parse_options options(fast_float::chars_format::general,
+                                            layout.format.decimalComma ? ',' : '.');
+    const char point = layout.format.decimalComma ? ',' : '.';
+    const std::size_t columnCount = layout.kinds.size();
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        if (at == end || *at == '+' || *at == '"' || IsBlank(*at)) {
+            return nullptr;
+        }
+        double value = 0.0;
+        const auto result = fast_float::from_chars_advanced(at, end, value, options);
+        if (result.ec != std::errc() || !std::isfinite(value)) {
+            return nullptr;
+        }
+        const char* const fieldEnd = result.ptr;
+        if (c + 1 < columnCount && (fieldEnd == end || *fieldEnd != layout.format.separator)) {
+            return nullptr;
+        }
+        if (fewest[c] != 0) {
+            int decimals = 0;
+            for (const char* k = at; k < fieldEnd; ++k) {
+                if (*k == point) {
+                    decimals = static_cast<int>(fieldEnd - k - 1);
+                } else if (*k == 'e' || *k == 'E') {
+                    decimals = -1;
+                    break;
+                }
+            }
+            if (decimals >= 0) {
+                fewest[c] = fewest[c] < 0 ? decimals : std::min(fewest[c], decimals);
             }
         }
-        ++table.rows;
-    };
-    while (records.Next(record, line)) {
-        if (record.size() > LongestLine) {
-            return fail(std::to_string(line) + ": a line longer than 1 MiB");
+        values[c] = value;
+        at = fieldEnd + 1;
+        if (c + 1 == columnCount) {
+            // The record's end: a line end (after a CR), or the text's.
+            const char* next = fieldEnd;
+            if (next < end && *next == '\r') {
+                ++next;
+            }
+            if (next < end && *next != '\n') {
+                return nullptr;
+            }
+            at = next < end ? next + 1 : end;
         }
-        if (line <= headerLine || IsComment(record, options.comment)) {
-            continue;
+    }
+    return static_cast<std::size_t>(at - start) > LongestLine ? nullptr : at;
+}
+
+void ParsePiece(std::string_view text, const Layout& layout, const Cells& cells,
+                const std::string& comment, Piece& piece) {
+    const std::size_t columnCount = layout.kinds.size();
+    // The columns keep their memory from the last block: taking new memory would
+    // cost a page fault for every 512 values.
+    piece.columns.resize(columnCount);
+    for (std::vector<double>& column : piece.columns) {
+        column.clear();
+    }
+    piece.rows = 0;
+    piece.fewest.assign(columnCount, -1);
+    piece.badCount = 0;
+    piece.leadingGap = false;
+    piece.endsInGap = false;
+    piece.lines = 0;
+    piece.longLine = 0;
+    std::vector<std::string_view> fields;
+    bool lastWasGap = false;
+    bool anyData = false;
+    const auto gapRow = [&] {
+        for (std::size_t c = 0; c < columnCount; ++c) {
+            if (layout.kinds[c] != ColumnKind::Text) {
+                piece.columns[c].push_back(NoValue);
+            }
+        }
+        piece.leadingGap = piece.leadingGap || (!anyData && piece.rows == 0);
+        ++piece.rows;
+    };
+    // A record as the general reading takes it; false to stop at a line too long.
+    const auto take = [&](std::string_view record, std::size_t line) {
+        if (record.size() > LongestLine) {
+            piece.longLine = line;
+            return false;
+        }
+        if (IsComment(record, comment)) {
+            return true;
         }
         if (IsEmpty(record)) {
             // A blank line breaks the lines; several break them once.
@@ -578,113 +693,572 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
                 gapRow();
                 lastWasGap = true;
             }
-            continue;
+            return true;
         }
         lastWasGap = false;
-        SplitFields(record, format, fields);
+        anyData = true;
+        SplitFields(record, layout.format, fields);
         for (std::size_t c = 0; c < columnCount; ++c) {
-            if (kinds[c] == ColumnKind::Text) {
+            if (layout.kinds[c] == ColumnKind::Text) {
                 continue;
             }
             double value = NoValue;
-            if (c < fields.size() && parse(c, fields[c], value) == Cell::Bad) {
-                if (badCount++ == 0) {
-                    badLine = line;
-                    badColumn = c + 1;
-                    badText = std::string(Bare(fields[c]).substr(0, 40));
+            if (c < fields.size() && cells.Parse(c, fields[c], value) == Cell::Bad) {
+                if (piece.badCount++ == 0) {
+                    piece.badLine = line;
+                    piece.badColumn = c + 1;
+                    piece.badText = std::string(Bare(fields[c]).substr(0, 40));
                 }
                 value = NoValue;
             } else if (c >= fields.size() || !std::isfinite(value)) {
                 value = NoValue;
-            } else if (kinds[c] == ColumnKind::Number && fewest[c] != 0) {
+            } else if (layout.kinds[c] == ColumnKind::Number && piece.fewest[c] != 0) {
                 const int written = WrittenDecimals(fields[c]).value_or(0);
-                fewest[c] = fewest[c] < 0 ? written : std::min(fewest[c], written);
+                piece.fewest[c] =
+                    piece.fewest[c] < 0 ? written : std::min(piece.fewest[c], written);
             }
-            table.columns[c].values.push_back(value);
+            piece.columns[c].push_back(value);
         }
-        ++table.rows;
-    }
-    if (lastWasGap && table.rows > 0) {
-        for (Column& column : table.columns) {
-            if (!column.values.empty()) {
-                column.values.pop_back();
+        ++piece.rows;
+        return true;
+    };
+    // Numbers alone, apart by one character and with no quotes, are read a line
+    // at a time the short way, straight from the text.
+    const bool plain = !layout.format.blanks &&
+                       std::all_of(layout.kinds.begin(), layout.kinds.end(),
+                                   [](ColumnKind kind) { return kind == ColumnKind::Number; }) &&
+                       std::memchr(text.data(), '"', text.size()) == nullptr;
+    if (plain) {
+        std::vector<double> values(columnCount);
+        const char* at = text.data();
+        const char* const end = text.data() + text.size();
+        std::size_t line = 1;
+        for (; at < end; ++line) {
+            if (const char* next = ReadPlainRecord(at, end, layout, values, piece.fewest)) {
+                for (std::size_t c = 0; c < columnCount; ++c) {
+                    piece.columns[c].push_back(values[c]);
+                }
+                ++piece.rows;
+                lastWasGap = false;
+                anyData = true;
+                at = next;
+                continue;
             }
+            const void* newline = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+            const char* lineEnd = newline != nullptr ? static_cast<const char*>(newline) : end;
+            std::string_view record(at, static_cast<std::size_t>(lineEnd - at));
+            if (!record.empty() && record.back() == '\r') {
+                record.remove_suffix(1);
+            }
+            if (!take(record, line)) {
+                return;
+            }
+            at = newline != nullptr ? lineEnd + 1 : end;
         }
-        --table.rows;
+        piece.endsInGap = lastWasGap;
+        piece.lines = line - 1;
+        return;
     }
-    if (table.rows == 0) {
-        return fail("no rows of data");
+    Records records(text);
+    std::string_view record;
+    std::size_t line = 0;
+    while (records.Next(record, line)) {
+        if (!take(record, line)) {
+            return;
+        }
     }
-    for (std::size_t c = 0; c < columnCount; ++c) {
-        table.columns[c].decimals = std::max(fewest[c], 0);
-    }
-    if (badCount > 0) {
-        result.gaps = name + ": " + std::to_string(badCount) +
-                      (badCount == 1 ? " field is" : " fields are") +
-                      " not a number and left as a gap; the first, '" + badText + "', at " + name +
-                      ":" + std::to_string(badLine) + ":" + std::to_string(badColumn);
-    }
-    result.table = std::move(table);
-    return result;
+    piece.endsInGap = lastWasGap;
+    piece.lines = records.Lines();
 }
 
-Loaded LoadFile(const std::string& path) {
-    Loaded loaded;
+// Runs work(k) for k = 0 .. count - 1, each on a thread of its own past the first.
+template <typename Work>
+void OnThreads(std::size_t count, Work work) {
+    std::vector<std::jthread> threads;
+    for (std::size_t k = 1; k < count; ++k) {
+        threads.emplace_back([&work, k] { work(k); });
+    }
+    if (count > 0) {
+        work(0);
+    }
+}
+
+std::size_t Threads() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 64);
+}
+
+// Splits whole records into about `count` runs of whole records. A text with
+// quotes stays one: a line end inside quotes is no record's end.
+std::vector<std::string_view> SplitRecords(std::string_view text, std::size_t count) {
+    constexpr std::size_t Smallest = std::size_t{1} << 18;
+    count = std::min(count, text.size() / Smallest + 1);
+    if (count <= 1 || std::memchr(text.data(), '"', text.size()) != nullptr) {
+        return {text};
+    }
+    std::vector<std::string_view> pieces;
+    std::size_t from = 0;
+    for (std::size_t k = 1; k <= count && from < text.size(); ++k) {
+        std::size_t to = text.size();
+        if (k < count) {
+            const std::size_t aim = std::max(from, text.size() / count * k);
+            const void* newline = std::memchr(text.data() + aim, '\n', text.size() - aim);
+            to = newline != nullptr
+                     ? static_cast<std::size_t>(static_cast<const char*>(newline) - text.data()) + 1
+                     : text.size();
+        }
+        pieces.push_back(text.substr(from, to - from));
+        from = to;
+    }
+    return pieces;
+}
+
+// The length of the whole records at the start of a text: up to the last line
+// end outside quotes.
+std::size_t WholeRecords(std::string_view text) {
+    if (std::memchr(text.data(), '"', text.size()) == nullptr) {
+        const void* newline = memrchr(text.data(), '\n', text.size());
+        return newline != nullptr
+                   ? static_cast<std::size_t>(static_cast<const char*>(newline) - text.data()) + 1
+                   : 0;
+    }
+    Records records(text);
+    std::string_view record;
+    std::size_t line = 0;
+    std::size_t whole = 0;
+    while (records.Next(record, line) && records.At() <= text.size()) {
+        whole = records.At();
+    }
+    return whole;
+}
+
+// The memory this machine has free for the data, in bytes; nothing when unknown.
+std::optional<std::uint64_t> AvailableMemory() {
+    const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::array<char, 4096> buffer{};
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size() - 1);
+    ::close(fd);
+    if (got <= 0) {
+        return std::nullopt;
+    }
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(got));
+    const std::size_t at = text.find("MemAvailable:");
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::size_t from = at + 13;
+    while (from < text.size() && text[from] == ' ') {
+        ++from;
+    }
+    std::uint64_t kib = 0;
+    const auto [end, problem] = std::from_chars(text.data() + from, text.data() + text.size(), kib);
+    if (problem != std::errc()) {
+        return std::nullopt;
+    }
+    return kib * 1024;
+}
+
+std::string Gibibytes(double bytes) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.1f GiB", bytes / (1024.0 * 1024.0 * 1024.0));
+    return text.data();
+}
+
+// A table made from a text read a run of whole records at a time, each run
+// parsed on all cores.
+class TableMaker {
+public:
+    TableMaker(std::string name, const ReadOptions& options)
+        : name_(std::move(name)), options_(options) {}
+
+    // Finds the layout from the whole records at the start; the offset where the
+    // data starts, or nothing with the error set.
+    std::optional<std::size_t> Begin(std::string_view head) {
+        std::string why;
+        layout_ = Detect(head, options_, why);
+        if (!layout_) {
+            error_ = name_ + ": " + why;
+            return std::nullopt;
+        }
+        cells_.emplace(*layout_, options_);
+        table_.source = name_;
+        table_.columns.resize(layout_->kinds.size());
+        fewest_.assign(layout_->kinds.size(), -1);
+        for (std::size_t c = 0; c < layout_->kinds.size(); ++c) {
+            table_.columns[c].name = layout_->names[c];
+            table_.columns[c].kind = layout_->kinds[c];
+        }
+        return layout_->dataStart;
+    }
+
+    std::size_t ValueColumns() const {
+        return static_cast<std::size_t>(
+            std::count_if(layout_->kinds.begin(), layout_->kinds.end(),
+                          [](ColumnKind kind) { return kind != ColumnKind::Text; }));
+    }
+
+    void Reserve(std::size_t rows) {
+        for (Column& column : table_.columns) {
+            if (column.kind != ColumnKind::Text) {
+                column.values.reserve(rows);
+            }
+        }
+    }
+
+    std::size_t Rows() const { return table_.rows; }
+    std::size_t Lines() const { return lines_; }
+    // The rows the whole file is now thought to hold: room for them is taken
+    // when the columns grow, not half as much again.
+    void Expect(std::size_t rows) { expected_ = rows; }
+    const std::string& Error() const { return error_; }
+
+    // Parses whole records; false with the error set.
+    bool Add(std::string_view text, std::size_t lineOffset = 0) {
+        if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+            const auto offset =
+                static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+            error_ = name_ + ": a binary file, not text: a NUL byte on line " +
+                     std::to_string(lines_ + lineOffset + LineOf(text, offset));
+            return false;
+        }
+        lines_ += lineOffset;
+        const std::vector<std::string_view> runs = SplitRecords(text, Threads());
+        pieces_.resize(runs.size());
+        OnThreads(runs.size(), [&](std::size_t k) {
+            ParsePiece(runs[k], *layout_, *cells_, options_.comment, pieces_[k]);
+        });
+        // Where each piece's rows go, and which gap rows merge with the one before.
+        std::vector<std::size_t> at(runs.size(), 0);
+        std::vector<std::size_t> skip(runs.size(), 0);
+        std::size_t rows = table_.rows;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            Piece& piece = pieces_[k];
+            if (piece.longLine != 0) {
+                error_ = name_ + ": " + std::to_string(lines_ + piece.longLine) +
+                         ": a line longer than 1 MiB";
+                return false;
+            }
+            if (piece.badCount > 0 && badCount_ == 0) {
+                badLine_ = lines_ + piece.badLine;
+                badColumn_ = piece.badColumn;
+                badText_ = piece.badText;
+            }
+            badCount_ += piece.badCount;
+            for (std::size_t c = 0; c < fewest_.size(); ++c) {
+                if (piece.fewest[c] >= 0) {
+                    fewest_[c] =
+                        fewest_[c] < 0 ? piece.fewest[c] : std::min(fewest_[c], piece.fewest[c]);
+                }
+            }
+            lines_ += piece.lines;
+            skip[k] = lastWasGap_ && piece.leadingGap ? 1 : 0;
+            at[k] = rows;
+            rows += piece.rows - skip[k];
+            if (piece.rows > 0) {
+                lastWasGap_ = piece.endsInGap;
+            }
+        }
+        for (Column& column : table_.columns) {
+            if (column.kind != ColumnKind::Text) {
+                if (column.values.capacity() < rows) {
+                    column.values.reserve(std::max(rows, column.values.capacity() * 3 / 2));
+                }
+                column.values.resize(rows);
+            }
+        }
+        OnThreads(runs.size(), [&](std::size_t k) {
+            Piece& piece = pieces_[k];
+            for (std::size_t c = 0; c < table_.columns.size(); ++c) {
+                if (table_.columns[c].kind != ColumnKind::Text) {
+                    std::copy(
+                        piece.columns[c].begin() + static_cast<std::ptrdiff_t>(skip[k]),
+                        piece.columns[c].end(),
+                        table_.columns[c].values.begin() + static_cast<std::ptrdiff_t>(at[k]));
+                }
+            }
+        });
+        table_.rows = rows;
+        return true;
+    }
+
+    ReadResult Finish() {
+        ReadResult result;
+        if (!error_.empty()) {
+            result.error = error_;
+            return result;
+        }
+        if (lastWasGap_ && table_.rows > 0) {
+            for (Column& column : table_.columns) {
+                if (!column.values.empty()) {
+                    column.values.pop_back();
+                }
+            }
+            --table_.rows;
+        }
+        if (table_.rows == 0) {
+            result.error = name_ + ": no rows of data";
+            return result;
+        }
+        for (std::size_t c = 0; c < table_.columns.size(); ++c) {
+            // Room to spare is kept: it was never written, so it takes no memory.
+            table_.columns[c].decimals = std::max(fewest_[c], 0);
+        }
+        if (badCount_ > 0) {
+            result.gaps = name_ + ": " + std::to_string(badCount_) +
+                          (badCount_ == 1 ? " field is" : " fields are") +
+                          " not a number and left as a gap; the first, '" + badText_ + "', at " +
+                          name_ + ":" + std::to_string(badLine_) + ":" + std::to_string(badColumn_);
+        }
+        result.table = std::move(table_);
+        return result;
+    }
+
+private:
+    std::string name_;
+    const ReadOptions& options_;
+    std::optional<Layout> layout_;
+    std::optional<Cells> cells_;
+    Table table_;
+    std::vector<Piece> pieces_;
+    std::vector<int> fewest_;
+    std::string error_;
+    std::size_t badCount_ = 0;
+    std::size_t badLine_ = 0;
+    std::size_t badColumn_ = 0;
+    std::string badText_;
+    // Line ends before the records next added.
+    std::size_t lines_ = 0;
+    std::size_t expected_ = 0;
+    bool lastWasGap_ = true;
+};
+
+}  // namespace
+
+std::string SourceName(const std::string& path) {
+    return path == "-" ? std::string("standard input") : path;
+}
+
+ReadResult ParseTable(std::string_view text, std::string_view source, const ReadOptions& options) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    TableMaker maker{std::string(source), options};
+    ReadResult failed;
+    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+        const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+        failed.error = std::string(source) + ": a binary file, not text: a NUL byte on line " +
+                       std::to_string(LineOf(text, offset));
+        return failed;
+    }
+    const std::optional<std::size_t> start = maker.Begin(text);
+    if (!start) {
+        failed.error = maker.Error();
+        return failed;
+    }
+    maker.Add(text.substr(*start), LineOf(text, *start) - 1);
+    return maker.Finish();
+}
+
+namespace {
+
+// Reads up to `wanted` bytes into `into`; fewer only at the end. The error
+// number, or 0.
+int ReadFully(int fd, char* into, std::size_t wanted, std::size_t& got, bool& end) {
+    got = 0;
+    while (got < wanted) {
+        const ssize_t read = ::read(fd, into + got, wanted - got);
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read < 0) {
+            return errno;
+        }
+        if (read == 0) {
+            end = true;
+            break;
+        }
+        got += static_cast<std::size_t>(read);
+    }
+    return 0;
+}
+
+}  // namespace
+
+ReadResult ReadTable(const std::string& path, const ReadOptions& options,
+                     const ReadProgress& progress) {
+    ReadResult result;
     const std::string name = SourceName(path);
-    const auto fail = [&](int error) {
-        loaded.bytes.clear();
-        loaded.error = name + ": " + Lowered(std::strerror(error));
-        return loaded;
+    const auto fail = [&](const std::string& why) {
+        result.table.reset();
+        result.error = why;
+        return result;
+    };
+    const auto failWith = [&](int error) {
+        return fail(name + ": " + Lowered(std::strerror(error)));
     };
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return fail(errno);
+        return failWith(errno);
     }
+    // Closes what it opened on every way out.
+    const std::unique_ptr<const int, void (*)(const int*)> closer(
+        standardInput ? nullptr : &fd, [](const int* open) { ::close(*open); });
     struct stat status{};
     if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        if (!standardInput) {
-            ::close(fd);
-        }
-        return fail(error);
+        return failWith(errno);
     }
     if (S_ISDIR(status.st_mode)) {
-        if (!standardInput) {
-            ::close(fd);
-        }
-        return fail(EISDIR);
+        return failWith(EISDIR);
     }
-    // Large reads: the whole of a regular file at once where it can be.
-    constexpr std::size_t Chunk = std::size_t{4} << 20;
-    if (S_ISREG(status.st_mode) && status.st_size > 0) {
-        loaded.bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
-    }
-    std::size_t size = 0;
+    const std::uint64_t total = S_ISREG(status.st_mode) && status.st_size > 0
+                                    ? static_cast<std::uint64_t>(status.st_size)
+                                    : 0;
+    // Blocks of about a thirty-second of the file, so that what is read beside
+    // the numbers stays small next to them: 256 KiB to 32 MiB.
+    const std::size_t block =
+        total > 0 ? std::clamp<std::size_t>(static_cast<std::size_t>(total / 32),
+                                            std::size_t{256} << 10, std::size_t{32} << 20)
+                  : std::size_t{4} << 20;
+
+    // The head: enough whole records to find the layout from.
+    std::vector<char> head;
+    std::size_t held = 0;
+    std::uint64_t done = 0;
+    bool end = false;
+    TableMaker maker(name, options);
+    std::size_t skip = 0;
+    std::optional<std::size_t> start;
     while (true) {
-        const std::size_t room = std::max(Chunk, loaded.bytes.capacity() - size);
-        loaded.bytes.resize(size + room);
-        const ssize_t got = ::read(fd, loaded.bytes.data() + size, room);
-        if (got < 0 && errno == EINTR) {
-            continue;
+        const std::size_t wanted =
+            std::max(std::min<std::size_t>(block, std::size_t{1} << 20), held);
+        head.resize(held + wanted);
+        std::size_t got = 0;
+        if (const int error = ReadFully(fd, head.data() + held, wanted, got, end); error != 0) {
+            return failWith(error);
         }
-        if (got < 0) {
-            const int error = errno;
-            if (!standardInput) {
-                ::close(fd);
-            }
-            return fail(error);
+        held += got;
+        done += got;
+        std::string_view text(head.data(), held);
+        if (text.starts_with("\xEF\xBB\xBF")) {
+            skip = 3;
+            text.remove_prefix(3);
         }
-        if (got == 0) {
+        if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+            const auto offset =
+                static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+            return fail(name + ": a binary file, not text: a NUL byte on line " +
+                        std::to_string(LineOf(text, offset)));
+        }
+        const std::size_t whole = end ? text.size() : WholeRecords(text);
+        start = maker.Begin(text.substr(0, whole));
+        if (start || end || (whole > 0 && maker.Error() != name + ": no data")) {
             break;
         }
-        size += static_cast<std::size_t>(got);
+        if (held > 2 * LongestLine && whole == 0) {
+            return fail(name + ": 1: a line longer than 1 MiB");
+        }
     }
-    loaded.bytes.resize(size);
-    if (!standardInput) {
-        ::close(fd);
+    if (!start) {
+        return fail(maker.Error());
     }
-    return loaded;
+    // A file whose numbers would not fit in the memory free is refused before
+    // it is read; one that fits has its columns' room taken at once.
+    const std::optional<std::uint64_t> available = AvailableMemory();
+    const auto expected = [&](std::size_t rows, std::uint64_t bytes) {
+        return static_cast<double>(total) / static_cast<double>(std::max<std::uint64_t>(bytes, 1)) *
+               static_cast<double>(rows);
+    };
+    if (total > 0) {
+        const auto headRows = static_cast<std::size_t>(
+            std::count(head.data(), head.data() + held, '\n') + (end ? 1 : 0));
+        const double rows = expected(std::max<std::size_t>(headRows, 1), held);
+        const double bytes = rows * static_cast<double>(maker.ValueColumns()) * sizeof(double);
+        if (available && bytes > static_cast<double>(*available)) {
+            return fail(name + ": its numbers need about " + Gibibytes(bytes) + ", and " +
+                        Gibibytes(static_cast<double>(*available)) + " of memory is free");
+        }
+        maker.Reserve(static_cast<std::size_t>(std::min(rows * 1.02 + 16.0, 1e12)));
+    }
+
+    // Then block by block, the next read while this one is parsed. A record cut
+    // at a block's end waits in front of the next block for the rest of it.
+    constexpr std::size_t Front = LongestLine + 64;
+    std::array<std::vector<char>, 2> buffers;
+    std::string_view text(head.data() + skip + *start, held - skip - *start);
+    std::size_t lineOffset = LineOf(std::string_view(head.data() + skip, *start), *start) - 1;
+    std::size_t next = 0;
+    struct Read {
+        std::size_t got = 0;
+        bool end = false;
+        int error = 0;
+    };
+    const auto readInto = [&](std::size_t which) {
+        std::vector<char>& buffer = buffers[which];
+        buffer.resize(Front + block);
+        return std::async(std::launch::async, [&fd, &buffer, block, front = Front] {
+            Read read;
+            read.error = ReadFully(fd, buffer.data() + front, block, read.got, read.end);
+            return read;
+        });
+    };
+    std::future<Read> reading;
+    if (!end) {
+        reading = readInto(next);
+    }
+    while (true) {
+        const std::size_t whole = end ? text.size() : WholeRecords(text);
+        if (!maker.Add(text.substr(0, whole), lineOffset)) {
+            return fail(maker.Error());
+        }
+        lineOffset = 0;
+        if (end) {
+            break;
+        }
+        const std::string_view rest = text.substr(whole);
+        if (rest.size() > LongestLine) {
+            return fail(name + ": a line longer than 1 MiB");
+        }
+        const std::uint64_t bytes =
+            static_cast<std::uint64_t>(maker.Rows()) * maker.ValueColumns() * sizeof(double);
+        if (total == 0 && available && bytes > *available) {
+            return fail(name + ": its numbers need more than the " +
+                        Gibibytes(static_cast<double>(*available)) + " of memory that is free");
+        }
+        if (total > 0) {
+            maker.Expect(static_cast<std::size_t>(
+                std::min(expected(maker.Rows(), done - rest.size()) * 1.02 + 16.0, 1e12)));
+        }
+        if (progress && !progress(done, total)) {
+            result.cancelled = true;
+            return fail(name + ": reading cancelled");
+        }
+        const Read read = reading.get();
+        if (read.error != 0) {
+            return failWith(read.error);
+        }
+        done += read.got;
+        end = read.end;
+        std::vector<char>& buffer = buffers[next];
+        std::memcpy(buffer.data() + Front - rest.size(), rest.data(), rest.size());
+        text = std::string_view(buffer.data() + Front - rest.size(), rest.size() + read.got);
+        if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+            const auto offset =
+                static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+            return fail(name + ": a binary file, not text: a NUL byte on line " +
+                        std::to_string(maker.Lines() + LineOf(text, offset)));
+        }
+        if (!head.empty()) {
+            head = {};
+        }
+        next = 1 - next;
+        if (!end) {
+            reading = readInto(next);
+        }
+    }
+    return maker.Finish();
 }
 
 }  // namespace kurvix

@@ -1,34 +1,16 @@
 #include "model/stored_points.h"
 
+#include "model/parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace kurvix {
 
 namespace {
 
 constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
-
-// Runs work(first, last) over 0 .. count in parallel pieces once there is enough
-// to share.
-template <typename Work>
-void InPieces(std::size_t count, Work work) {
-    constexpr std::size_t Enough = std::size_t{1} << 22;
-    const std::size_t threads =
-        count < Enough ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 32);
-    if (threads == 1) {
-        work(std::size_t{0}, count);
-        return;
-    }
-    std::vector<std::jthread> pool;
-    const std::size_t piece = (count + threads - 1) / threads;
-    for (std::size_t first = 0; first < count; first += piece) {
-        pool.emplace_back(
-            [&work, first, last = std::min(count, first + piece)] { work(first, last); });
-    }
-}
 
 // The rows a search looks at on either side of a row without x (a blank line) for
 // one that has it.
@@ -105,7 +87,7 @@ ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(poin
     Level bottom;
     bottom.low.assign(blocks, NoValue);
     bottom.high.assign(blocks, NoValue);
-    InPieces(blocks, [&](std::size_t first, std::size_t last) {
+    InPieces(blocks, [&](std::size_t /*piece*/, std::size_t first, std::size_t last) {
         for (std::size_t b = first; b < last; ++b) {
             double low = INFINITY;
             double high = -INFINITY;
@@ -143,10 +125,16 @@ ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(poin
         levels_.push_back(std::move(level));
         blocks = above;
     }
-    for (std::size_t row = 0; row < rows; ++row) {
-        if (std::isnan(Value(row))) {
-            breaks_.push_back(row);
+    std::vector<std::vector<std::size_t>> breaks(PiecesFor(rows));
+    InPieces(rows, [&](std::size_t piece, std::size_t first, std::size_t last) {
+        for (std::size_t row = first; row < last; ++row) {
+            if (std::isnan(Value(row))) {
+                breaks[piece].push_back(row);
+            }
         }
+    });
+    for (const std::vector<std::size_t>& some : breaks) {
+        breaks_.insert(breaks_.end(), some.begin(), some.end());
     }
 }
 
@@ -324,14 +312,35 @@ bool SortedByX(const PointColumns& points) {
     if (points.x.empty()) {
         return true;
     }
-    double last = -INFINITY;
-    for (const double x : points.x) {
-        if (std::isfinite(x)) {
-            if (x < last) {
-                return false;
+    // Each piece sorted, with its first and last finite x, for the joins.
+    struct Run {
+        bool sorted = true;
+        double first = NoValue;
+        double last = NoValue;
+    };
+    std::vector<Run> runs(PiecesFor(points.x.size()));
+    InPieces(points.x.size(), [&](std::size_t piece, std::size_t from, std::size_t to) {
+        Run& run = runs[piece];
+        double last = -INFINITY;
+        for (std::size_t row = from; row < to; ++row) {
+            const double x = points.x[row];
+            if (std::isfinite(x)) {
+                if (x < last) {
+                    run.sorted = false;
+                    return;
+                }
+                run.first = std::isnan(run.first) ? x : run.first;
+                last = x;
             }
-            last = x;
         }
+        run.last = std::isinf(last) ? NoValue : last;
+    });
+    double last = -INFINITY;
+    for (const Run& run : runs) {
+        if (!run.sorted || run.first < last) {
+            return false;
+        }
+        last = std::isnan(run.last) ? last : run.last;
     }
     return true;
 }

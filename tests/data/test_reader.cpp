@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ bool Same(double a, double b) {
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
-QString Show(const std::vector<double>& values) {
+QString Show(std::span<const double> values) {
     QStringList texts;
     for (const double value : values) {
         texts << QString::number(value, 'g', 17);

@@ -108,13 +108,9 @@ DataOutcome ReadDataFiles(const DataRequest& request) {
     }
     std::vector<std::shared_ptr<const Table>> tables;
     for (const QString& file : request.files) {
-        const Loaded loaded = LoadFile(
-            file == QLatin1String("-") ? std::string("-") : QFile::encodeName(file).toStdString());
-        if (!loaded.error.empty()) {
-            outcome.error = loaded.error;
-            return outcome;
-        }
-        ReadResult result = ParseTable(loaded.bytes, SourceName(file.toStdString()), read);
+        ReadResult result = ReadTable(
+            file == QLatin1String("-") ? std::string("-") : QFile::encodeName(file).toStdString(),
+            read, request.progress);
         if (!result.table) {
             outcome.error = result.error;
             return outcome;

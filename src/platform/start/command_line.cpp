@@ -1,10 +1,12 @@
 #include "platform/start/command_line.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -531,8 +533,32 @@ std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status, s
     if (line.files.isEmpty() && line.functions.isEmpty()) {
         return nullptr;
     }
+    // A read that lasts shows how far it has come on a terminal, on one line.
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    QElapsedTimer clock;
+    clock.start();
+    bool shown = false;
+    const ReadProgress progress = [&](std::uint64_t done, std::uint64_t total) {
+        if (terminal && clock.elapsed() >= 500) {
+            const double mb = static_cast<double>(done) / 1e6;
+            if (total > 0) {
+                std::fprintf(stderr, "\rkurvix: reading, %.0f of %.0f MB (%.0f %%)", mb,
+                             static_cast<double>(total) / 1e6,
+                             100.0 * static_cast<double>(done) / static_cast<double>(total));
+            } else {
+                std::fprintf(stderr, "\rkurvix: reading, %.0f MB", mb);
+            }
+            std::fflush(stderr);
+            shown = true;
+        }
+        return true;
+    };
     const DataOutcome outcome = ReadDataFiles(
-        DataRequest{line.files, line.read, line.timeFormat, line.plot, line.functions});
+        DataRequest{line.files, line.read, line.timeFormat, line.plot, line.functions, progress});
+    if (shown) {
+        // The progress line gives way to what follows.
+        std::fputs("\r\033[K", stderr);
+    }
     for (const std::string& note : outcome.notes) {
         Say(note);
         if (notes != nullptr) {

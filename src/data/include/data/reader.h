@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,18 +35,22 @@ struct ReadResult {
     std::optional<Table> table;
     std::string error;
     std::string gaps;
+    // The read was stopped by its progress report.
+    bool cancelled = false;
 };
 
 // Reads the text of a file, named `source` in messages.
 ReadResult ParseTable(std::string_view text, std::string_view source, const ReadOptions& options);
 
-// A file's bytes, read in large chunks; "-" is standard input. `error` is one line
-// naming the file when it cannot be read.
-struct Loaded {
-    std::string bytes;
-    std::string error;
-};
-Loaded LoadFile(const std::string& path);
+// How far a read has come: bytes read, of the file's size (0 when unknown, as
+// for a pipe). Called between blocks; false stops the read.
+using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+// Reads a file, or standard input for "-", a block at a time, each block parsed
+// on all cores; the file's bytes are not kept. A file whose numbers would not fit
+// in the memory free is refused before it is read.
+ReadResult ReadTable(const std::string& path, const ReadOptions& options,
+                     const ReadProgress& progress = {});
 
 // The name a file goes by in messages and titles.
 std::string SourceName(const std::string& path);

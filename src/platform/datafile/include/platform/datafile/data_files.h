@@ -23,6 +23,8 @@ struct DataRequest {
     PlotRequest plot;
     // Functions of x (-f), drawn beside the data, or alone over x from 0 to 4.
     QStringList functions;
+    // Told how far each file's read has come; may stop it.
+    ReadProgress progress;
 };
 
 // What reading gave: the plot, or one line saying why there is none; and a line
