@@ -434,8 +434,11 @@ private:
 
 // The layout of a text from its first records; nothing, with `error` set, when
 // it has no data or no column of values.
-std::optional<Layout> Detect(std::string_view text, const ReadOptions& options,
-                             std::string& error) {
+// `settled` tells whether more text could change the outcome: false while the
+// text holds fewer records than the sample takes.
+std::optional<Layout> Detect(std::string_view text, const ReadOptions& options, std::string& error,
+                             bool& settled) {
+    settled = true;
     // The first records that hold data, and a comment right before them, which
     // may name the columns.
     std::vector<SampleRecord> sample;
@@ -467,6 +470,7 @@ std::optional<Layout> Detect(std::string_view text, const ReadOptions& options,
             sample.push_back({record, line});
         }
     }
+    settled = sample.size() >= SampleRecords;
     if (sample.empty()) {
         error = "no data";
         return std::nullopt;
@@ -789,9 +793,9 @@ std::size_t Threads() {
 
 // Splits whole records into about `count` runs of whole records. A text with
 // quotes stays one: a line end inside quotes is no record's end.
-std::vector<std::string_view> SplitRecords(std::string_view text, std::size_t count) {
-    constexpr std::size_t Smallest = std::size_t{1} << 18;
-    count = std::min(count, text.size() / Smallest + 1);
+std::vector<std::string_view> SplitRecords(std::string_view text, std::size_t count,
+                                           std::size_t smallest) {
+    count = std::min(count, text.size() / std::max<std::size_t>(smallest, 1) + 1);
     if (count <= 1 || std::memchr(text.data(), '"', text.size()) != nullptr) {
         return {text};
     }
@@ -870,14 +874,16 @@ std::string Gibibytes(double bytes) {
 // parsed on all cores.
 class TableMaker {
 public:
-    TableMaker(std::string name, const ReadOptions& options)
-        : name_(std::move(name)), options_(options) {}
+    TableMaker(std::string name, const ReadOptions& options, std::size_t piece)
+        : name_(std::move(name)), options_(options), piece_(piece > 0 ? piece : FewestBytes) {}
 
     // Finds the layout from the whole records at the start; the offset where the
     // data starts, or nothing with the error set.
-    std::optional<std::size_t> Begin(std::string_view head) {
+    std::optional<std::size_t> Begin(std::string_view head, bool& settled) {
         std::string why;
-        layout_ = Detect(head, options_, why);
+        table_ = Table{};
+        error_.clear();
+        layout_ = Detect(head, options_, why, settled);
         if (!layout_) {
             error_ = name_ + ": " + why;
             return std::nullopt;
@@ -924,7 +930,7 @@ public:
             return false;
         }
         lines_ += lineOffset;
-        const std::vector<std::string_view> runs = SplitRecords(text, Threads());
+        const std::vector<std::string_view> runs = SplitRecords(text, Threads(), piece_);
         pieces_.resize(runs.size());
         OnThreads(runs.size(), [&](std::size_t k) {
             ParsePiece(runs[k], *layout_, *cells_, options_.comment, pieces_[k]);
@@ -1016,8 +1022,11 @@ public:
     }
 
 private:
+    // The fewest bytes a thread parses.
+    static constexpr std::size_t FewestBytes = std::size_t{1} << 18;
     std::string name_;
     const ReadOptions& options_;
+    std::size_t piece_;
     std::optional<Layout> layout_;
     std::optional<Cells> cells_;
     Table table_;
@@ -1040,11 +1049,12 @@ std::string SourceName(const std::string& path) {
     return path == "-" ? std::string("standard input") : path;
 }
 
-ReadResult ParseTable(std::string_view text, std::string_view source, const ReadOptions& options) {
+ReadResult ParseTable(std::string_view text, std::string_view source, const ReadOptions& options,
+                      ReadCuts cuts) {
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
-    TableMaker maker{std::string(source), options};
+    TableMaker maker{std::string(source), options, cuts.piece};
     ReadResult failed;
     if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
         const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
@@ -1052,7 +1062,8 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
                        std::to_string(LineOf(text, offset));
         return failed;
     }
-    const std::optional<std::size_t> start = maker.Begin(text);
+    bool settled = false;
+    const std::optional<std::size_t> start = maker.Begin(text, settled);
     if (!start) {
         failed.error = maker.Error();
         return failed;
@@ -1087,7 +1098,7 @@ int ReadFully(int fd, char* into, std::size_t wanted, std::size_t& got, bool& en
 }  // namespace
 
 ReadResult ReadTable(const std::string& path, const ReadOptions& options,
-                     const ReadProgress& progress) {
+                     const ReadProgress& progress, ReadCuts cuts) {
     ReadResult result;
     const std::string name = SourceName(path);
     const auto fail = [&](const std::string& why) {
@@ -1119,16 +1130,17 @@ ReadResult ReadTable(const std::string& path, const ReadOptions& options,
     // Blocks of about a thirty-second of the file, so that what is read beside
     // the numbers stays small next to them: 256 KiB to 32 MiB.
     const std::size_t block =
-        total > 0 ? std::clamp<std::size_t>(static_cast<std::size_t>(total / 32),
-                                            std::size_t{256} << 10, std::size_t{32} << 20)
-                  : std::size_t{4} << 20;
+        cuts.block > 0 ? cuts.block
+        : total > 0    ? std::clamp<std::size_t>(static_cast<std::size_t>(total / 32),
+                                                 std::size_t{256} << 10, std::size_t{32} << 20)
+                       : std::size_t{4} << 20;
 
     // The head: enough whole records to find the layout from.
     std::vector<char> head;
     std::size_t held = 0;
     std::uint64_t done = 0;
     bool end = false;
-    TableMaker maker(name, options);
+    TableMaker maker(name, options, cuts.piece);
     std::size_t skip = 0;
     std::optional<std::size_t> start;
     while (true) {
@@ -1152,13 +1164,16 @@ ReadResult ReadTable(const std::string& path, const ReadOptions& options,
             return fail(name + ": a binary file, not text: a NUL byte on line " +
                         std::to_string(LineOf(text, offset)));
         }
+        // The layout from the first records, as a read of the whole text finds it.
         const std::size_t whole = end ? text.size() : WholeRecords(text);
-        start = maker.Begin(text.substr(0, whole));
-        if (start || end || (whole > 0 && maker.Error() != name + ": no data")) {
+        bool settled = false;
+        start = maker.Begin(text.substr(0, whole), settled);
+        if (end || settled) {
             break;
         }
-        if (held > 2 * LongestLine && whole == 0) {
-            return fail(name + ": 1: a line longer than 1 MiB");
+        if (text.size() - whole > LongestLine) {
+            return fail(name + ": " + std::to_string(LineOf(text, whole)) +
+                        ": a line longer than 1 MiB");
         }
     }
     if (!start) {
@@ -1219,7 +1234,8 @@ ReadResult ReadTable(const std::string& path, const ReadOptions& options,
         }
         const std::string_view rest = text.substr(whole);
         if (rest.size() > LongestLine) {
-            return fail(name + ": a line longer than 1 MiB");
+            return fail(name + ": " + std::to_string(maker.Lines() + 1) +
+                        ": a line longer than 1 MiB");
         }
         const std::uint64_t bytes =
             static_cast<std::uint64_t>(maker.Rows()) * maker.ValueColumns() * sizeof(double);

@@ -129,6 +129,7 @@ void DrawScene(const PictureScene& scene, PlotSurface& plotArea, WindowText& for
     // The picture's own table: each curve evaluated once for the scale and the plot.
     CurveTable curves;
     PlotContext context{state, curves, plotArea, form};
+    context.thinning = scene.thinning;
     if (!scene.series.empty()) {
         context.series = &scene.series;
     }

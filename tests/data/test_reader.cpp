@@ -2,11 +2,15 @@
 // that tool writes, byte for byte, and the expected table is the numbers the
 // fixture holds, written out again by hand.
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/reader.h"
@@ -158,36 +162,61 @@ void TestReader::formats_data() {
         << Expected{{"d", "v"}, {T, N}, {{Day(2003, 9, 19)}, {1.0}}};
 }
 
+// The text read three ways: whole; cut into pieces of a few bytes, parsed apart
+// and joined; and from a file a few bytes at a time, as a large file is read.
+std::vector<std::pair<QString, ReadResult>> ReadThreeWays(const QByteArray& text,
+                                                          const ReadOptions& options) {
+    const std::string_view bytes(text.constData(), static_cast<std::size_t>(text.size()));
+    std::vector<std::pair<QString, ReadResult>> reads;
+    reads.emplace_back(QStringLiteral("whole"), ParseTable(bytes, "f.csv", options));
+    reads.emplace_back(QStringLiteral("in pieces"),
+                       ParseTable(bytes, "f.csv", options, ReadCuts{0, 3}));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("f.csv"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size()) {
+        file.close();
+        // Named as the user named it.
+        QDir::setCurrent(folder.path());
+        reads.emplace_back(QStringLiteral("in blocks"),
+                           ReadTable("f.csv", options, {}, ReadCuts{7, 3}));
+    }
+    return reads;
+}
+
 void TestReader::formats() {
     QFETCH(QByteArray, text);
     QFETCH(ReadOptions, options);
     QFETCH(Expected, expected);
-    const ReadResult result =
-        ParseTable(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                   "f.csv", options);
-    QVERIFY2(result.table.has_value(), result.error.c_str());
-    const Table& table = *result.table;
-    QCOMPARE(table.columns.size(), expected.names.size());
-    std::size_t kept = 0;
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-        const Column& column = table.columns[c];
-        QCOMPARE(QString::fromStdString(column.name), QString::fromStdString(expected.names[c]));
-        QCOMPARE(static_cast<int>(column.kind), static_cast<int>(expected.kinds[c]));
-        if (column.kind == ColumnKind::Text) {
-            QVERIFY(column.values.empty());
-            continue;
+    const auto reads = ReadThreeWays(text, options);
+    QCOMPARE(reads.size(), std::size_t{3});
+    for (const auto& [way, result] : reads) {
+        QVERIFY2(result.table.has_value(), qPrintable(way + ": " + result.error.c_str()));
+        const Table& table = *result.table;
+        QCOMPARE(table.columns.size(), expected.names.size());
+        std::size_t kept = 0;
+        for (std::size_t c = 0; c < table.columns.size(); ++c) {
+            const Column& column = table.columns[c];
+            QCOMPARE(QString::fromStdString(column.name),
+                     QString::fromStdString(expected.names[c]));
+            QCOMPARE(static_cast<int>(column.kind), static_cast<int>(expected.kinds[c]));
+            if (column.kind == ColumnKind::Text) {
+                QVERIFY(column.values.empty());
+                continue;
+            }
+            const std::vector<double>& want = expected.values[kept++];
+            QCOMPARE(table.rows, want.size());
+            bool same = column.values.size() == want.size();
+            for (std::size_t r = 0; same && r < want.size(); ++r) {
+                same = Same(column.values[r], want[r]);
+            }
+            QVERIFY2(same, qPrintable(QStringLiteral("%1, column %2: %3, not %4")
+                                          .arg(way)
+                                          .arg(c + 1)
+                                          .arg(Show(column.values), Show(want))));
         }
-        const std::vector<double>& want = expected.values[kept++];
-        QCOMPARE(table.rows, want.size());
-        bool same = column.values.size() == want.size();
-        for (std::size_t r = 0; same && r < want.size(); ++r) {
-            same = Same(column.values[r], want[r]);
-        }
-        QVERIFY2(same, qPrintable(QStringLiteral("column %1: %2, not %3")
-                                      .arg(c + 1)
-                                      .arg(Show(column.values), Show(want))));
+        QCOMPARE(kept, expected.values.size());
     }
-    QCOMPARE(kept, expected.values.size());
 }
 
 void TestReader::gapsAreCountedOnce() {
@@ -231,10 +260,12 @@ void TestReader::failures_data() {
 void TestReader::failures() {
     QFETCH(QByteArray, text);
     QFETCH(QString, error);
-    const ReadResult result = ParseTable(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), "f.csv", {});
-    QVERIFY(!result.table.has_value());
-    QCOMPARE(QString::fromStdString(result.error), error);
+    const auto reads = ReadThreeWays(text, {});
+    QCOMPARE(reads.size(), std::size_t{3});
+    for (const auto& [way, result] : reads) {
+        QVERIFY2(!result.table.has_value(), qPrintable(way));
+        QCOMPARE(way + ": " + QString::fromStdString(result.error), way + ": " + error);
+    }
 }
 
 void TestReader::isoTimes_data() {

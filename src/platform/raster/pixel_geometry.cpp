@@ -92,16 +92,18 @@ bool ClipSegment(Segment& segment, double left, double top, double right, double
         }
         if ((code & kLeft) != 0) {
             x = left;
-            y = std::clamp((left * dy + k) / dx, top - 1.0, bottom + 1.0);
+            y = dy == 0.0 ? y : std::clamp((left * dy + k) / dx, top - 1.0, bottom + 1.0);
         } else if ((code & kRight) != 0) {
             x = right;
-            y = std::clamp((right * dy + k) / dx, top - 1.0, bottom + 1.0);
+            y = dy == 0.0 ? y : std::clamp((right * dy + k) / dx, top - 1.0, bottom + 1.0);
         } else if ((code & kTop) != 0) {
             y = top;
-            x = std::clamp((top * dx - k) / dy, left - 1.0, right + 1.0);
+            // A vertical segment keeps its x exactly: through the equation it may
+            // come out an ulp off, and a whole x would fall into the column before.
+            x = dx == 0.0 ? x : std::clamp((top * dx - k) / dy, left - 1.0, right + 1.0);
         } else {
             y = bottom;
-            x = std::clamp((bottom * dx - k) / dy, left - 1.0, right + 1.0);
+            x = dx == 0.0 ? x : std::clamp((bottom * dx - k) / dy, left - 1.0, right + 1.0);
         }
         code = outside(x, y);
     }

@@ -39,8 +39,17 @@ struct ReadResult {
     bool cancelled = false;
 };
 
+// Where a read cuts its text: the bytes read at a time, and the fewest a thread
+// parses. 0 chooses for the file and the machine; tests cut small texts as a
+// large file is cut.
+struct ReadCuts {
+    std::size_t block = 0;
+    std::size_t piece = 0;
+};
+
 // Reads the text of a file, named `source` in messages.
-ReadResult ParseTable(std::string_view text, std::string_view source, const ReadOptions& options);
+ReadResult ParseTable(std::string_view text, std::string_view source, const ReadOptions& options,
+                      ReadCuts cuts = {});
 
 // How far a read has come: bytes read, of the file's size (0 when unknown, as
 // for a pipe). Called between blocks; false stops the read.
@@ -50,7 +59,7 @@ using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 // on all cores; the file's bytes are not kept. A file whose numbers would not fit
 // in the memory free is refused before it is read.
 ReadResult ReadTable(const std::string& path, const ReadOptions& options,
-                     const ReadProgress& progress = {});
+                     const ReadProgress& progress = {}, ReadCuts cuts = {});
 
 // The name a file goes by in messages and titles.
 std::string SourceName(const std::string& path);

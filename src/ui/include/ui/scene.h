@@ -59,6 +59,9 @@ struct PictureScene {
     // The user's data the series come from, with its titles and axes; null for
     // the built-in content or a list without data.
     std::shared_ptr<const DataPlot> data;
+    // Whether many stored points are drawn thinned to what each pixel column
+    // holds (the same pixels, fewer segments).
+    Thinning thinning = Thinning::Auto;
 };
 
 // The data's titles and default x range in the plot state.
