@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     // An export, --help and --version need no display: the command line comes first.
     std::shared_ptr<const kurvix::DataPlot> data;
     std::string message;
-    if (const std::optional<int> status = kurvix::RunCommandLine(argc, argv, data, message)) {
+    std::shared_ptr<kurvix::DataLoad> pending;
+    if (const std::optional<int> status =
+            kurvix::RunCommandLine(argc, argv, data, message, &pending)) {
         return *status;
     }
     if (const std::string problem = kurvix::MemoryLimitProblem(); !problem.empty()) {
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
     form.Handlers().SetData(data);
     form.Handlers().SetMessage(message);
     form.show();
+    if (pending) {
+        form.FollowLoad(std::move(pending));
+    }
     startGuard.Release();
     return app.exec();
 }

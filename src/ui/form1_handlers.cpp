@@ -223,7 +223,8 @@ void Form1Handlers::EndProgram() {
 void Form1Handlers::SetSeries(SeriesList series) {
     home_.reset();
     series_ = std::move(series);
-    context_.series = series_.empty() ? nullptr : &series_;
+    // A plot of data with no series left draws none, not the built-in content.
+    context_.series = series_.empty() && !data_ ? nullptr : &series_;
 }
 
 void Form1Handlers::SetData(std::shared_ptr<const DataPlot> data) {

@@ -130,7 +130,8 @@ void DrawScene(const PictureScene& scene, PlotSurface& plotArea, WindowText& for
     CurveTable curves;
     PlotContext context{state, curves, plotArea, form};
     context.thinning = scene.thinning;
-    if (!scene.series.empty()) {
+    // A plot of data with no series left draws none, not the built-in content.
+    if (!scene.series.empty() || scene.data) {
         context.series = &scene.series;
     }
     DataLook look;

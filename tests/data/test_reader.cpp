@@ -61,6 +61,9 @@ private slots:
     void failures();
     void isoTimes_data();
     void isoTimes();
+    void aFileChangingWhileRead_data();
+    void aFileChangingWhileRead();
+    void aHugeLineIsRefusedEarly();
 };
 
 void TestReader::formats_data() {
@@ -298,6 +301,94 @@ void TestReader::isoTimes() {
             QVERIFY2(again.startsWith(text.left(10)), qPrintable(again));
         }
     }
+}
+
+namespace {
+
+// Rows "i,2i" for i from 1.
+QByteArray Rows(int from, int count) {
+    QByteArray rows;
+    for (int i = from; i < from + count; ++i) {
+        rows += QByteArray::number(i) + ',' + QByteArray::number(2 * i) + '\n';
+    }
+    return rows;
+}
+
+}  // namespace
+
+void TestReader::aFileChangingWhileRead_data() {
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<int>("rows");
+    // Between the first blocks the file is cut at a line's end, or grows.
+    QTest::newRow("truncated") << QByteArray("truncate") << 100;
+    QTest::newRow("grown") << QByteArray("grow") << 2500;
+}
+
+void TestReader::aFileChangingWhileRead() {
+    QFETCH(QByteArray, change);
+    QFETCH(int, rows);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("live.csv"));
+    const QByteArray text = "x,y\n" + Rows(1, 2000);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    bool changed = false;
+    const ReadProgress progress = [&](std::uint64_t, std::uint64_t) {
+        if (!changed) {
+            changed = true;
+            QFile again(path);
+            if (change == "truncate") {
+                again.resize(4 + Rows(1, 100).size());
+            } else if (again.open(QIODevice::Append)) {
+                again.write(Rows(2001, 500));
+            }
+        }
+        return true;
+    };
+    // Blocks of 1 KiB: the change comes after the first of them, with the next
+    // read already under way.
+    const ReadResult result =
+        ReadTable(QFile::encodeName(path).toStdString(), {}, progress, ReadCuts{1024, 64});
+    QVERIFY2(result.table.has_value(), result.error.c_str());
+    QVERIFY(changed);
+    const Table& table = *result.table;
+    if (change == "truncate") {
+        // The cut's rows, or what the three blocks read before it held (rows of
+        // at least 8 bytes).
+        QVERIFY2(table.rows >= static_cast<std::size_t>(rows) && table.rows <= 3 * 1024 / 8,
+                 qPrintable(QString::number(table.rows)));
+    } else {
+        QCOMPARE(table.rows, static_cast<std::size_t>(rows));
+    }
+    for (std::size_t r = 0; r < table.rows; ++r) {
+        QCOMPARE(table.columns[0].values[r], static_cast<double>(r + 1));
+    }
+}
+
+void TestReader::aHugeLineIsRefusedEarly() {
+    // One line of 64 MiB of digits, as a file of one enormous line: refused with
+    // its line number after reading little more than the limit.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("one.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray chunk(1 << 20, '7');
+    for (int i = 0; i < 64; ++i) {
+        file.write(chunk);
+    }
+    file.close();
+    std::uint64_t read = 0;
+    const ReadResult result = ReadTable(QFile::encodeName(path).toStdString(), {},
+                                        [&](std::uint64_t done, std::uint64_t) {
+                                            read = done;
+                                            return true;
+                                        });
+    QVERIFY(!result.table.has_value());
+    QCOMPARE(QString::fromStdString(result.error),
+             QFile::encodeName(path) + ": 1: a line longer than 1 MiB");
+    QVERIFY(read < (std::uint64_t{8} << 20));
 }
 
 QTEST_APPLESS_MAIN(TestReader)

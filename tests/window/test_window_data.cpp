@@ -3,6 +3,9 @@
 // nearest point; a file that cannot be read. Where a point must be is worked out
 // here from the file's own numbers.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -17,8 +20,12 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "platform/datafile/data_files.h"
 #include "window_driver.h"
@@ -371,6 +378,63 @@ private slots:
         QCOMPARE(QString::fromStdString(window.Form().Handlers().Message()),
                  QStringLiteral("cannot open %1: no such file or directory")
                      .arg(dir_->filePath("missing.csv")));
+    }
+
+    // A read that lasts (here a pipe that stays open) goes on in the window: its
+    // progress on the message line, the window at the user's service meanwhile,
+    // then its data drawn; or Esc stops it.
+    void aLongReadGoesOnInTheWindow_data() {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("to its end") << false;
+        QTest::newRow("stopped by Esc") << true;
+    }
+    void aLongReadGoesOnInTheWindow() {
+        QFETCH(bool, stop);
+        const QString pipe = dir_->filePath("live.csv");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        std::atomic<bool> finish{false};
+        std::thread writer([&] {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_CLOEXEC);
+            const auto write = [fd](const QByteArray& bytes) {
+                return ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            };
+            (void)write("x,y\n0,0\n1,10\n");
+            while (!finish) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            (void)write("2,5\n3,0\n");
+            ::close(fd);
+        });
+        Window window;
+        QVERIFY(window.Show());
+        QVERIFY(window.Form().OpenData(pipe));
+        QVERIFY(window.Form().Loading());
+        const QString reading = QStringLiteral("Reading ") + pipe;
+        QVERIFY2(QString::fromStdString(window.Form().Handlers().Message()).startsWith(reading),
+                 window.Form().Handlers().Message().c_str());
+        // At the user's service meanwhile.
+        QVERIFY(window.ResizeClient(QSize(700, 420)));
+        QVERIFY(QString::fromStdString(window.Form().Handlers().Message()).startsWith(reading));
+        if (stop) {
+            QTest::keyClick(&window.Form(), Qt::Key_Escape);
+            QVERIFY(!window.Form().Loading());
+            QCOMPARE(QString::fromStdString(window.Form().Handlers().Message()),
+                     pipe + QStringLiteral(": reading stopped"));
+            finish = true;
+            writer.join();
+            return;
+        }
+        finish = true;
+        writer.join();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Form().Loading(), 10000);
+        const std::shared_ptr<const DataPlot> data = window.Form().Handlers().Data();
+        QVERIFY(data != nullptr);
+        QCOMPARE(data->tables.front()->rows, std::size_t{4});
+        QCOMPARE(QString::fromStdString(window.Form().Handlers().Message()), QString());
+        window.Settle();
+        const QImage image = window.Persistent();
+        // The line from (0, 0) to (1, 10) starts at the bottom left corner.
+        QVERIFY(ColourNear(image, SeriesA, 0.0, image.height() - 1.0, 2));
     }
 
 private:

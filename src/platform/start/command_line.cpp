@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/datafile/data_files.h"
+#include "platform/datafile/data_load.h"
 #include "platform/picture/headless_export.h"
 #include "platform/start/memory_limit.h"
 #include "ui/plot_view.h"
@@ -528,52 +531,74 @@ std::optional<QString> InputAt(const QByteArray& target, const QStringList& file
 
 }  // namespace
 
-std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status, std::string* notes) {
-    status = ExitOk;
-    if (line.files.isEmpty() && line.functions.isEmpty()) {
-        return nullptr;
-    }
-    // A read that lasts shows how far it has come on a terminal, on one line.
-    const bool terminal = ::isatty(STDERR_FILENO) == 1;
-    QElapsedTimer clock;
-    clock.start();
-    bool shown = false;
-    const ReadProgress progress = [&](std::uint64_t done, std::uint64_t total) {
-        if (terminal && clock.elapsed() >= 500) {
-            const double mb = static_cast<double>(done) / 1e6;
-            if (total > 0) {
-                std::fprintf(stderr, "\rkurvix: reading, %.0f of %.0f MB (%.0f %%)", mb,
-                             static_cast<double>(total) / 1e6,
-                             100.0 * static_cast<double>(done) / static_cast<double>(total));
-            } else {
-                std::fprintf(stderr, "\rkurvix: reading, %.0f MB", mb);
+namespace {
+
+// A read that lasts shows how far it has come on a terminal, on one line, from
+// the reading thread.
+class TerminalProgress {
+public:
+    TerminalProgress() : terminal_(::isatty(STDERR_FILENO) == 1) { clock_.start(); }
+
+    ReadProgress Reporter() {
+        return [this](std::uint64_t done, std::uint64_t total) {
+            if (terminal_ && clock_.elapsed() >= 500) {
+                std::fprintf(stderr, "\rkurvix: %s", ProgressText("the data", done, total).c_str());
+                std::fflush(stderr);
+                shown_ = true;
             }
-            std::fflush(stderr);
-            shown = true;
-        }
-        return true;
-    };
-    const DataOutcome outcome = ReadDataFiles(
-        DataRequest{line.files, line.read, line.timeFormat, line.plot, line.functions, progress});
-    if (shown) {
-        // The progress line gives way to what follows.
-        std::fputs("\r\033[K", stderr);
+            return true;
+        };
     }
+
+    // The progress line gives way to what follows.
+    void End() {
+        if (shown_.exchange(false)) {
+            std::fputs("\r\033[K", stderr);
+        }
+    }
+
+private:
+    bool terminal_;
+    QElapsedTimer clock_;
+    std::atomic<bool> shown_{false};
+};
+
+DataRequest RequestOf(const CommandLine& line, ReadProgress progress) {
+    return DataRequest{line.files, line.read,      line.timeFormat,
+                       line.plot,  line.functions, std::move(progress)};
+}
+
+}  // namespace
+
+std::shared_ptr<const DataPlot> TakeOutcome(const DataOutcome& outcome, int& status,
+                                            std::string* notes) {
+    status = ExitOk;
     for (const std::string& note : outcome.notes) {
         Say(note);
         if (notes != nullptr) {
             *notes += (notes->empty() ? "" : "; ") + note;
         }
     }
-    if (!outcome.plot) {
+    if (!outcome.plot && !outcome.error.empty()) {
         Say(outcome.error);
         status = outcome.usage ? ExitUsage : ExitFailure;
     }
     return outcome.plot;
 }
 
+std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status, std::string* notes) {
+    status = ExitOk;
+    if (line.files.isEmpty() && line.functions.isEmpty()) {
+        return nullptr;
+    }
+    TerminalProgress progress;
+    const DataOutcome outcome = ReadDataFiles(RequestOf(line, progress.Reporter()));
+    progress.End();
+    return TakeOutcome(outcome, status, notes);
+}
+
 std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const DataPlot>& data,
-                                  std::string& message) {
+                                  std::string& message, std::shared_ptr<DataLoad>* pending) {
     data = nullptr;
     message.clear();
     QStringList arguments;
@@ -586,8 +611,21 @@ std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const D
     const CommandLine line = ParseCommandLine(arguments);
     switch (line.mode) {
         case CommandLine::Mode::Window: {
+            if (line.files.isEmpty() && line.functions.isEmpty()) {
+                return std::nullopt;
+            }
+            // A read that ends soon opens the window with its data, or ends the
+            // program with its error; a longer one goes on in the window, which
+            // shows how far it has come.
+            auto load = std::make_shared<DataLoad>(RequestOf(line, {}));
+            if (pending != nullptr && !line.files.isEmpty() &&
+                !load->Finished(std::chrono::milliseconds(400))) {
+                *pending = std::move(load);
+                return std::nullopt;
+            }
+            load->Finished(std::chrono::hours(24 * 365));
             int status = ExitOk;
-            data = ReadData(line, status, &message);
+            data = TakeOutcome(load->Outcome(), status, &message);
             if (status != ExitOk) {
                 return status;
             }

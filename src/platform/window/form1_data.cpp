@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cctype>
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,10 +44,7 @@ QString DroppedFile(const QMimeData* mime) {
 
 }  // namespace
 
-bool Form1::OpenData(const QString& path) {
-    DataRequest request;
-    request.files = QStringList{path};
-    const DataOutcome outcome = ReadDataFiles(request);
+bool Form1::ShowOutcome(const DataOutcome& outcome) {
     const PictureBox::UpdateBatch batch(*picture_);
     if (!outcome.plot) {
         const std::string why = "cannot open " + outcome.error;
@@ -66,6 +65,64 @@ bool Form1::OpenData(const QString& path) {
     handlers_.SetData(outcome.plot);
     handlers_.SetMessage(message);
     return true;
+}
+
+bool Form1::OpenData(const QString& path) {
+    DataRequest request;
+    request.files = QStringList{path};
+    auto load = std::make_shared<DataLoad>(request);
+    // A read that lasts goes on while the window stays at the user's service.
+    if (!load->Finished(std::chrono::milliseconds(300))) {
+        FollowLoad(std::move(load));
+        return true;
+    }
+    return ShowOutcome(load->Outcome());
+}
+
+void Form1::FollowLoad(std::shared_ptr<DataLoad> load) {
+    CancelLoad();
+    load_ = std::move(load);
+    // Its file's title over an empty plot, with the message line to tell of it.
+    auto waiting = std::make_shared<DataPlot>(FunctionsPlot(PlotRequest{}));
+    waiting->title = load_->Name();
+    waiting->xTitle.clear();
+    handlers_.SetData(waiting);
+    if (loadTimer_ == nullptr) {
+        loadTimer_ = new QTimer(this);
+        loadTimer_->setInterval(100);
+        connect(loadTimer_, &QTimer::timeout, this, &Form1::LookAtLoad);
+    }
+    cancelLoad_->setEnabled(true);
+    loadTimer_->start();
+    LookAtLoad();
+}
+
+void Form1::LookAtLoad() {
+    if (!load_) {
+        return;
+    }
+    if (load_->Finished()) {
+        const std::shared_ptr<DataLoad> ended = std::move(load_);
+        loadTimer_->stop();
+        cancelLoad_->setEnabled(false);
+        ShowOutcome(ended->Outcome());
+        return;
+    }
+    const std::string text = ProgressText(load_->Name(), load_->Done(), load_->Total());
+    handlers_.SetMessage(static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))) +
+                         text.substr(1) + "; Esc stops it");
+}
+
+void Form1::CancelLoad() {
+    if (!load_) {
+        return;
+    }
+    load_->Cancel();
+    const std::string name = load_->Name();
+    load_.reset();
+    loadTimer_->stop();
+    cancelLoad_->setEnabled(false);
+    handlers_.SetMessage(name + ": reading stopped");
 }
 
 void Form1::AskOpenData() {
@@ -140,6 +197,15 @@ void Form1::CreateOpenAction() {
     menu.insertAction(first, open);
     menu.insertSeparator(first);
     connect(open, &QAction::triggered, this, &Form1::AskOpenData);
+
+    // Esc stops a read going on; it is free for other uses the rest of the time.
+    cancelLoad_ = new QAction(QStringLiteral("Stop reading"), this);
+    cancelLoad_->setObjectName(QStringLiteral("StopReading"));
+    cancelLoad_->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancelLoad_->setShortcutContext(Qt::WindowShortcut);
+    cancelLoad_->setEnabled(false);
+    addAction(cancelLoad_);
+    connect(cancelLoad_, &QAction::triggered, this, &Form1::CancelLoad);
     setAcceptDrops(true);
     picture_->installEventFilter(this);
 

@@ -9,6 +9,8 @@
 
 #include "data/data_plot.h"
 #include "data/reader.h"
+#include "platform/datafile/data_files.h"
+#include "platform/datafile/data_load.h"
 
 #include "platform/picture/headless_export.h"
 #include "platform/picture/picture_file.h"
@@ -61,7 +63,15 @@ std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status,
 // Nothing when the window is to open, with `data` set to the data it shows (null:
 // the built-in content) and `message` to what its message line tells at first.
 // Called before any QApplication exists.
+// A read that lasts beyond a moment is handed to the window in `pending`
+// instead (when given), to go on there.
 std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const DataPlot>& data,
-                                  std::string& message);
+                                  std::string& message,
+                                  std::shared_ptr<DataLoad>* pending = nullptr);
+
+// The outcome of a read as the command line reports it: its notes and error as
+// lines on stderr (the notes also in `notes`), and the exit status.
+std::shared_ptr<const DataPlot> TakeOutcome(const DataOutcome& outcome, int& status,
+                                            std::string* notes);
 
 }  // namespace kurvix

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "model/plot_state.h"
 #include "model/random_source.h"
+#include "platform/datafile/data_load.h"
 #include "platform/plotarea/picture_box.h"
 #include "platform/text/text_layer.h"
 #include "platform/window/picture_host.h"
@@ -94,6 +96,11 @@ public:
     bool OpenData(const QString& path);
     // "Open data…": a file dialog, then OpenData.
     void AskOpenData();
+    // Goes on with a read that lasts: its progress on the message line over an
+    // empty plot titled by the file, Esc to stop it, and its data, or why there
+    // is none, once it ends.
+    void FollowLoad(std::shared_ptr<DataLoad> load);
+    bool Loading() const { return load_ != nullptr; }
     // "Add function…": a line to type a function of x in, its fault shown and
     // marked as it is typed; the function is drawn beside what is shown.
     void AskFunction();
@@ -176,6 +183,14 @@ private:
         int turns = 0;
     };
     ScreenMove screenMove_;
+    // A read going on, looked at on a timer; Esc stops it.
+    std::shared_ptr<DataLoad> load_;
+    QTimer* loadTimer_ = nullptr;
+    QAction* cancelLoad_ = nullptr;
+    void LookAtLoad();
+    void CancelLoad();
+    // Shows a read's outcome as OpenData does; true when it gave data.
+    bool ShowOutcome(const DataOutcome& outcome);
     // A resize in this turn of the event loop cleared a plot, laid out for a
     // client area of clearedClient_.
     bool clearedByResize_ = false;
