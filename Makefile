@@ -55,7 +55,8 @@ help:
 	@echo "make bench-export  kurvix --export against gnuplot and matplotlib"
 	@echo "make bench-x       the real program from outside on Xvfb, against a plain Qt program,"
 	@echo "                   a bare Qt window and matplotlib (XBENCH_ARGS)"
-	@echo "make bench-data    a 10^6-row data file exported by kurvix and by gnuplot, side by side"
+	@echo "make bench-data    data files of 10^6 to 10^8 rows exported by kurvix, gnuplot, kst2 and"
+	@echo "                   matplotlib, side by side (BENCH_ARGS, e.g. --folder DIR to keep them)"
 	@echo "make fuzz          the data reader and the expression parser under libFuzzer with ASan"
 	@echo "                   and UBSan, FUZZ_SECONDS each; new inputs join their corpora"
 	@echo "make soak          the random-event exerciser on fresh seeds (SOAK_SECONDS, SOAK_EVENTS)"
@@ -148,7 +149,9 @@ fuzz:
 # terminal in the same run (BENCH_ARGS, e.g. --rounds 9).
 bench-data: build
 	@scripts/install-deps bench
-	/usr/bin/python3 bench/data_bench.py --kurvix $(BUILD_DIR)/src/kurvix $(BENCH_ARGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kurvix_walk_file -- --no-print-directory
+	/usr/bin/python3 bench/data_bench.py --kurvix $(BUILD_DIR)/src/kurvix \
+		--walk $(BUILD_DIR)/bench/kurvix_walk_file $(BENCH_ARGS)
 
 bench-export: build
 	@scripts/install-deps bench

@@ -4,7 +4,7 @@
 //
 //   kurvix_xbench --kurvix PATH --peer PATH [--matplotlib SCRIPT] [--python PATH]
 //                 [--rounds 5] [--widths 564,1920,3840] [--replots 5] [--moves 10]
-//                 [--perf DIR]
+//                 [--perf DIR] [--data FILE]
 //
 // Every event is sent through XTest, one at a time. The cost of an event is the CPU
 // time the kernel counts for the program's process from just before the event
@@ -48,6 +48,8 @@ constexpr milliseconds Quiet{25};
 
 struct Options {
     std::string kurvix;
+    // A data file Kurvix shows, in place of its three functions.
+    std::string data;
     std::string peer;
     std::string matplotlib;
     std::string python = "/usr/bin/python3";
@@ -70,6 +72,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.matplotlib = value;
         } else if (key == "--python") {
             options.python = value;
+        } else if (key == "--data") {
+            options.data = value;
         } else if (key == "--perf") {
             options.perfDir = value;
         } else if (key == "--rounds") {
@@ -126,9 +130,11 @@ public:
     Report Run() {
         Report report;
         report.widths = options_.widths;
+        report.data = options_.data;
         for (int round = 0; round < options_.rounds; ++round) {
-            std::vector<Program> order = {Program::Kurvix, Program::Plain, Program::Bare,
-                                          Program::Functions};
+            std::vector<Program> order = {
+                Program::Kurvix, Program::Plain, Program::Bare,
+                options_.data.empty() ? Program::Functions : Program::Data};
             std::rotate(order.begin(), order.begin() + round % 4, order.end());
             for (const Program program : order) {
                 report.rounds[program].push_back(RunQt(program, round, report));
@@ -195,6 +201,9 @@ private:
                 // A damped wave, a parabola and a function with a pole in the view.
                 argv = {options_.kurvix, "-f", "sin(x)*exp(-x/4)", "-f", "x^2", "-f", "1/(x-2)"};
                 break;
+            case Program::Data:
+                argv = {options_.kurvix, options_.data};
+                break;
             default:
                 argv = {options_.peer, "--bare"};
                 break;
@@ -202,12 +211,16 @@ private:
         const bool drive = program != Program::Bare;
         RoundFigures figures;
         const std::vector<XWindowId> known = session_.TopLevelWindows();
+        const auto started = std::chrono::steady_clock::now();
         Process process(argv, ProgramName(program));
-        const XWindowId window = session_.WaitForNewWindow(known, milliseconds(30000));
+        const XWindowId window = session_.WaitForNewWindow(known, milliseconds(120000));
         if (window == 0) {
             throw std::runtime_error(process.Name() + " showed no window");
         }
         figures.startupMs = Ms(session_.WaitIdle(process, Quiet));
+        figures.startupWallMs = std::chrono::duration<double, std::milli>(
+                                    std::chrono::steady_clock::now() - started - Quiet)
+                                    .count();
         int width = 0;
         int height = 0;
         session_.WindowSize(window, width, height);
@@ -240,7 +253,8 @@ private:
                 session_.WaitIdle(process, Quiet);
                 at.plotPeakRssKiB = process.PeakRssKiB();
                 DragCrosshair(process, g, menu, at);
-                if (program == Program::Kurvix || program == Program::Functions) {
+                if (program == Program::Kurvix || program == Program::Functions ||
+                    program == Program::Data) {
                     ExploreView(process, g, menu, at,
                                 ProfileOf(program, process, "wheel", plotWidth, round).get());
                 }

@@ -21,6 +21,8 @@ const char* ProgramName(Program program) {
             return "matplotlib";
         case Program::Functions:
             return "Kurvix, three functions";
+        case Program::Data:
+            return "Kurvix, a data file";
     }
     return "?";
 }
@@ -174,6 +176,30 @@ void PrintReport(const Report& report) {
                         Judged(pan / plain, 1.0, false).c_str());
         }
     }
+    if (report.rounds.count(Program::Data) != 0) {
+        std::printf(
+            "\n| Plot width | wheel notch, %s | ÷ plain Qt's \"Plotta\" (≤ 1) | pan step | ÷ plain "
+            "Qt's \"Plotta\" (≤ 1) |\n|---:|---:|---|---:|---|\n",
+            report.data.c_str());
+        for (const int w : report.widths) {
+            const double wheel = median(Program::Data, w, Wheel);
+            const double pan = median(Program::Data, w, PanStep);
+            const double plain = median(Program::Plain, w, Replot);
+            std::printf("| %d | %s ms | %s | %s ms | %s |\n", w, Fixed(wheel, 2).c_str(),
+                        Judged(wheel / plain, 1.0, false).c_str(), Fixed(pan, 2).c_str(),
+                        Judged(pan / plain, 1.0, false).c_str());
+        }
+        std::printf("\nStart to the first picture of %s: %s ms wall, %s ms CPU\n",
+                    report.data.c_str(),
+                    Fixed(OverRounds(report, Program::Data,
+                                     [](const RoundFigures& r) { return r.startupWallMs; }),
+                          0)
+                        .c_str(),
+                    Fixed(OverRounds(report, Program::Data,
+                                     [](const RoundFigures& r) { return r.startupMs; }),
+                          0)
+                        .c_str());
+    }
     const auto startup = [&report](Program p) {
         return OverRounds(report, p, [](const RoundFigures& r) { return r.startupMs; });
     };
@@ -201,8 +227,8 @@ void PrintReport(const Report& report) {
         "repeated \"Plotta\" | crosshair move | peak RSS |\n");
     std::printf("|---:|---|---:|---:|---:|---:|---:|\n");
     for (const int w : report.widths) {
-        for (const Program p : {Program::Kurvix, Program::Functions, Program::Plain, Program::Bare,
-                                Program::Matplotlib}) {
+        for (const Program p : {Program::Kurvix, Program::Functions, Program::Data, Program::Plain,
+                                Program::Bare, Program::Matplotlib}) {
             if (report.rounds.count(p) == 0) {
                 continue;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -8,7 +9,8 @@ namespace kurvix::xbench {
 
 // Functions: Kurvix drawing three functions of x (-f) in place of its built-in
 // content.
-enum class Program { Kurvix, Plain, Bare, Matplotlib, Functions };
+// Data: Kurvix showing a data file (--data) in place of its built-in content.
+enum class Program { Kurvix, Plain, Bare, Matplotlib, Functions, Data };
 const char* ProgramName(Program program);
 
 // One program's figures at one plot width in one round: CPU milliseconds per
@@ -27,7 +29,8 @@ struct WidthFigures {
 };
 
 struct RoundFigures {
-    double startupMs = 0.0;  // from exec until the first frame is done
+    double startupMs = 0.0;      // from exec until the first frame is done
+    double startupWallMs = 0.0;  // the same on the wall clock
     // The first "Plotta" after start, at the start size: what every user feels.
     double firstPlotAfterStartMs = 0.0;
     double firstPlotAfterStartServerMs = 0.0;
@@ -43,6 +46,8 @@ struct Report {
     std::map<Program, std::vector<RoundFigures>> rounds;
     // The plot area's size in pixels at each plot width.
     std::map<int, std::pair<int, int>> plotArea;
+    // The data file of Program::Data.
+    std::string data;
 };
 
 // The goal table and the figures behind it, as Markdown.

@@ -252,7 +252,9 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
             };
             std::vector<Range> ranges(PiecesFor(points.Size()));
             InPieces(points.Size(), [&](std::size_t piece, std::size_t first, std::size_t last) {
-                Range& range = ranges[piece];
+                // Gathered here and stored once: pieces side by side in memory
+                // would fight over their cache lines.
+                Range range;
                 for (std::size_t row = first; row < last; ++row) {
                     const double x = points.X(row);
                     if (std::isfinite(x) && std::isfinite(points.y[row])) {
@@ -264,6 +266,7 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
                         }
                     }
                 }
+                ranges[piece] = range;
             });
             for (const Range& range : ranges) {
                 xMin = std::min(xMin, range.low);

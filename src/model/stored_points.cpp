@@ -127,11 +127,13 @@ ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(poin
     }
     std::vector<std::vector<std::size_t>> breaks(PiecesFor(rows));
     InPieces(rows, [&](std::size_t piece, std::size_t first, std::size_t last) {
+        std::vector<std::size_t> found;
         for (std::size_t row = first; row < last; ++row) {
             if (std::isnan(Value(row))) {
-                breaks[piece].push_back(row);
+                found.push_back(row);
             }
         }
+        breaks[piece] = std::move(found);
     });
     for (const std::vector<std::size_t>& some : breaks) {
         breaks_.insert(breaks_.end(), some.begin(), some.end());
@@ -320,20 +322,23 @@ bool SortedByX(const PointColumns& points) {
     };
     std::vector<Run> runs(PiecesFor(points.x.size()));
     InPieces(points.x.size(), [&](std::size_t piece, std::size_t from, std::size_t to) {
-        Run& run = runs[piece];
+        // Gathered here and stored once: pieces side by side in memory would
+        // fight over their cache lines.
+        Run run;
         double last = -INFINITY;
         for (std::size_t row = from; row < to; ++row) {
             const double x = points.x[row];
             if (std::isfinite(x)) {
                 if (x < last) {
                     run.sorted = false;
-                    return;
+                    break;
                 }
                 run.first = std::isnan(run.first) ? x : run.first;
                 last = x;
             }
         }
         run.last = std::isinf(last) ? NoValue : last;
+        runs[piece] = run;
     });
     double last = -INFINITY;
     for (const Run& run : runs) {
