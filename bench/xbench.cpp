@@ -178,11 +178,12 @@ private:
     // A profile of Kurvix's events of one kind at one width, or none.
     std::unique_ptr<Profile> ProfileOf(Program program, const Process& process, const char* what,
                                        int plotWidth, int round) {
-        if ((program != Program::Kurvix && program != Program::Functions) ||
-            options_.perfDir.empty()) {
+        if (program == Program::Plain || program == Program::Bare || options_.perfDir.empty()) {
             return nullptr;
         }
-        const std::string functions = program == Program::Functions ? "functions-" : "";
+        const std::string functions = program == Program::Functions ? "functions-"
+                                      : program == Program::Data    ? "data-"
+                                                                    : "";
         return std::make_unique<Profile>(process.Pid(), options_.perfDir + "/" + functions + what +
                                                             "-" + std::to_string(plotWidth) + "-r" +
                                                             std::to_string(round + 1) + ".data");

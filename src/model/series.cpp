@@ -207,8 +207,8 @@ std::optional<std::pair<double, double>> SeriesRange(std::span<const SeriesToDra
         std::optional<std::size_t> from;
         std::optional<std::size_t> to;
         if (one.extrema != nullptr) {
-            from = FirstRowFrom(columns, one.logX, left);
-            to = FirstRowFrom(columns, one.logX, std::nextafter(right, INFINITY));
+            from = FirstRowFrom(columns, one.logX, left, one.extrema);
+            to = FirstRowFrom(columns, one.logX, std::nextafter(right, INFINITY), one.extrema);
         }
         if (from && to) {
             // Sorted: the rows in the range, and their extremes from the index.

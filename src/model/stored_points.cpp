@@ -52,6 +52,39 @@ std::optional<std::size_t> PartitionRow(std::size_t first, std::size_t rows, XOf
     return low;
 }
 
+// PartitionRow, among the index's samples first: then within Spacing rows. A
+// sample with no x leaves the search to PartitionRow alone.
+template <typename XOf, typename Below>
+std::optional<std::size_t> PartitionSampled(const ExtremaIndex* index, bool logX, std::size_t first,
+                                            std::size_t rows, XOf x, Below below) {
+    if (index == nullptr || first >= rows) {
+        return PartitionRow(first, rows, x, below);
+    }
+    constexpr std::size_t Spacing = ExtremaIndex::Spacing;
+    const std::span<const double> samples = index->Samples();
+    // Samples at rows first .. rows - 1.
+    std::size_t low = (first + Spacing - 1) / Spacing;
+    const std::size_t end = std::min(samples.size(), (rows + Spacing - 1) / Spacing);
+    const std::size_t start = low;
+    std::size_t high = end;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const double sample = samples[middle];
+        if (std::isnan(sample)) {
+            return PartitionRow(first, rows, x, below);
+        }
+        if (below(OnAxis(sample, logX))) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    // The answer lies after the last sample below, and at or before the first not.
+    const std::size_t from = low > start ? (low - 1) * Spacing + 1 : first;
+    const std::size_t to = low < end ? std::min(rows, low * Spacing + 1) : rows;
+    return PartitionRow(std::max(from, first), to, x, below);
+}
+
 }  // namespace
 
 double OnAxis(double value, bool log) {
@@ -138,6 +171,12 @@ ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(poin
     for (const std::vector<std::size_t>& some : breaks) {
         breaks_.insert(breaks_.end(), some.begin(), some.end());
     }
+    samples_.resize((rows + Spacing - 1) / Spacing);
+    for (std::size_t k = 0; k < samples_.size(); ++k) {
+        samples_[k] = SearchX(k * Spacing, rows, [&](std::size_t row) {
+                          return points.X(row);
+                      }).value_or(NoValue);
+    }
 }
 
 void ExtremaIndex::Gather(std::size_t level, std::size_t first, std::size_t last, double& low,
@@ -190,7 +229,8 @@ std::optional<std::pair<double, double>> ExtremaIndex::Extremes(std::size_t firs
     return std::make_pair(low, high);
 }
 
-std::optional<std::size_t> FirstRowFrom(const PointColumns& points, bool logX, double u) {
+std::optional<std::size_t> FirstRowFrom(const PointColumns& points, bool logX, double u,
+                                        const ExtremaIndex* index) {
     const std::size_t rows = points.Size();
     std::size_t first = 0;
     if (logX) {
@@ -203,8 +243,8 @@ std::optional<std::size_t> FirstRowFrom(const PointColumns& points, bool logX, d
         }
         first = *positive;
     }
-    return PartitionRow(
-        first, rows, [&](std::size_t row) { return OnAxis(points.X(row), logX); },
+    return PartitionSampled(
+        index, logX, first, rows, [&](std::size_t row) { return OnAxis(points.X(row), logX); },
         [u](double x) { return x < u; });
 }
 
@@ -235,8 +275,8 @@ std::optional<std::vector<SamplePoint>> ThinnedLine(const PointColumns& points,
         }
         start = *positive;
     }
-    const std::optional<std::size_t> entry =
-        PartitionRow(start, rows, axisX, [&](double x) { return column(x) < first; });
+    const std::optional<std::size_t> entry = PartitionSampled(
+        &extrema, logX, start, rows, axisX, [&](double x) { return column(x) < first; });
     if (!entry) {
         return std::nullopt;
     }
@@ -255,27 +295,10 @@ std::optional<std::vector<SamplePoint>> ThinnedLine(const PointColumns& points,
             thinned.push_back(point(row));
             break;
         }
-        // The column's rows: a gallop, then halving, to the first row past it.
-        std::size_t step = 1;
-        std::size_t inside = row;
-        while (true) {
-            const std::size_t probe = std::min(rows, inside + step);
-            if (probe == rows) {
-                break;
-            }
-            const std::optional<std::int64_t> at = columnAt(probe);
-            if (!at) {
-                return std::nullopt;
-            }
-            if (*at > *here) {
-                break;
-            }
-            inside = probe;
-            step *= 2;
-        }
-        const std::optional<std::size_t> past =
-            PartitionRow(inside + 1, std::min(rows, inside + step), axisX,
-                         [&](double x) { return column(x) <= *here; });
+        // The column's rows: up to the first row past it, found among the
+        // samples, then the rows between two of them.
+        const std::optional<std::size_t> past = PartitionSampled(
+            &extrema, logX, row + 1, rows, axisX, [&](double x) { return column(x) <= *here; });
         if (!past) {
             return std::nullopt;
         }
@@ -308,6 +331,36 @@ std::optional<std::vector<SamplePoint>> ThinnedLine(const PointColumns& points,
         row = end;
     }
     return thinned;
+}
+
+std::optional<std::size_t> ExtremaIndex::Nearest(std::size_t first, std::size_t last, bool logX,
+                                                 double px, double py, double scaleX, double scaleY,
+                                                 double& best) const {
+    last = std::min(last, points_.Size());
+    std::optional<std::size_t> found;
+    const Level& blocks = levels_.front();
+    for (std::size_t row = first; row < last;) {
+        const std::size_t block = row / Fan;
+        const std::size_t blockEnd = std::min(last, (block + 1) * Fan);
+        // The block's values on the axis: none nearer in y than this.
+        const double low = OnAxis(blocks.low[block], logY_);
+        const double high = OnAxis(blocks.high[block], logY_);
+        const double dy = std::max({0.0, low - py, py - high}) * scaleY;
+        if (!(dy <= best)) {
+            row = blockEnd;
+            continue;
+        }
+        for (; row < blockEnd; ++row) {
+            const double x = OnAxis(points_.X(row), logX);
+            const double y = OnAxis(points_.y[row], logY_);
+            const double distance = std::hypot((x - px) * scaleX, (y - py) * scaleY);
+            if (distance <= best) {
+                best = distance;
+                found = row;
+            }
+        }
+    }
+    return found;
 }
 
 bool SortedByX(const PointColumns& points) {

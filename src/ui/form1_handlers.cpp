@@ -442,21 +442,18 @@ std::string Form1Handlers::Nearest(float x, float y) {
         // in a tree of its points.
         const PointColumns& points = one.points;
         const bool logX = data_->scales.logX;
+        const ExtremaIndex* extrema =
+            one.sorted && one.index ? &one.index->For(points, data_->scales.logY) : nullptr;
         const std::optional<std::size_t> from =
-            one.sorted ? FirstRowFrom(points, logX, px - best / scaleX) : std::nullopt;
+            extrema != nullptr ? FirstRowFrom(points, logX, px - best / scaleX, extrema)
+                               : std::nullopt;
         const std::optional<std::size_t> to =
-            one.sorted ? FirstRowFrom(points, logX, px + best / scaleX) : std::nullopt;
+            extrema != nullptr ? FirstRowFrom(points, logX, px + best / scaleX, extrema)
+                               : std::nullopt;
         std::optional<std::size_t> near;
         if (from && to) {
-            for (std::size_t row = *from; row < std::min(*to + 1, points.Size()); ++row) {
-                const SamplePoint point = OnAxes(k, row);
-                const double distance =
-                    std::hypot((point.x - px) * scaleX, (point.y - py) * scaleY);
-                if (distance <= best) {
-                    near = row;
-                    best = distance;
-                }
-            }
+            near = extrema->Nearest(*from, std::min(*to + 1, points.Size()), logX, px, py, scaleX,
+                                    scaleY, best);
         } else {
             const std::vector<SamplePoint>& onAxes = Unsorted(k);
             if (!indices_[k]) {

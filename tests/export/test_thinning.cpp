@@ -146,6 +146,17 @@ void TestThinning::thinnedIsEverySegment_data() {
     }
     QTest::newRow("a log y axis") << PlotOf(positive, AxisScales{false, true})
                                   << std::optional<PlotView>();
+
+    // Unsorted: a scatter of dots, one drawn for each place taken.
+    Data scatter;
+    std::uniform_real_distribution<double> anywhere(0.0, 100.0);
+    for (int i = 0; i < 200000; ++i) {
+        scatter.x.push_back(anywhere(random));
+        scatter.y.push_back(anywhere(random) * anywhere(random) / 100.0);
+    }
+    QTest::newRow("a scatter") << PlotOf(scatter) << std::optional<PlotView>();
+    QTest::newRow("a scatter, zoomed")
+        << PlotOf(scatter) << std::optional<PlotView>(PlotView{40.0, 45.0, 10.0, 14.0});
 }
 
 void TestThinning::thinnedIsEverySegment() {

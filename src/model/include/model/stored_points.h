@@ -46,6 +46,17 @@ public:
     std::optional<std::pair<double, double>> Extremes(std::size_t first, std::size_t last) const;
     // The rows with no point: x or y not finite, or no value on the axis.
     std::span<const std::size_t> Breaks() const { return breaks_; }
+    // Every Spacing-th row's x (a neighbour's for a row without one; NaN when
+    // none near has one): a search among them first touches few of the rows.
+    static constexpr std::size_t Spacing = 256;
+    std::span<const double> Samples() const { return samples_; }
+
+    // The row of first to last - 1 whose point on the axes is nearest (px, py)
+    // within `best`, distances measured as hypot(dx * scaleX, dy * scaleY); best
+    // becomes its distance. Blocks of rows whose values all lie farther in y are
+    // passed over.
+    std::optional<std::size_t> Nearest(std::size_t first, std::size_t last, bool logX, double px,
+                                       double py, double scaleX, double scaleY, double& best) const;
 
 private:
     // Rows a block of the lowest level holds, and blocks a block above holds.
@@ -64,6 +75,7 @@ private:
     // levels_[k] holds a block's extremes for blocks of Fan^(k+1) rows.
     std::vector<Level> levels_;
     std::vector<std::size_t> breaks_;
+    std::vector<double> samples_;
 };
 
 // Whether x never goes down from one row with a finite x to the next.
@@ -84,8 +96,10 @@ std::optional<std::vector<SamplePoint>> ThinnedLine(const PointColumns& points,
                                                     bool logY, const ColumnOf& column,
                                                     std::int64_t first, std::int64_t last);
 
-// The rows from `first` on whose x on the axis is at least `u`, for a sorted
-// series: the first such row, or nothing when the x column cannot be searched.
-std::optional<std::size_t> FirstRowFrom(const PointColumns& points, bool logX, double u);
+// The first row whose x on the axis is at least `u`, for a sorted series, found
+// among the index's samples first when there is one; nothing when the x column
+// cannot be searched.
+std::optional<std::size_t> FirstRowFrom(const PointColumns& points, bool logX, double u,
+                                        const ExtremaIndex* index = nullptr);
 
 }  // namespace kurvix
