@@ -17,6 +17,10 @@ struct Function::Engine {
     mu::Parser parser;
     // The variable muparser reads: in bulk, an array.
     std::vector<double> x;
+    // Single points have a parser of their own: muparser compiles the
+    // expression anew when one parser goes from bulk to single evaluation.
+    mu::Parser single;
+    double point = 0.0;
 };
 
 namespace {
@@ -119,6 +123,11 @@ std::optional<Function> Function::Parse(std::string_view text, std::string& erro
         engine->parser.SetExpr(written);
         // Parsing happens on the first evaluation.
         (void)engine->parser.Eval();
+        engine->single.DefineConst("pi", std::numbers::pi);
+        engine->single.DefineConst("e", std::numbers::e);
+        engine->single.DefineVar("x", &engine->point);
+        engine->single.SetExpr(written);
+        (void)engine->single.Eval();
     } catch (const mu::Parser::exception_type& problem) {
         // muparser may name the place past the end: the end it is.
         const int at = std::min(problem.GetPos(), static_cast<int>(written.size()));
@@ -147,6 +156,11 @@ void Function::Evaluate(std::span<const double> xs, std::span<double> ys) const 
     }
     Engine& engine = *engine_;
     try {
+        if (count == 1) {
+            engine.point = xs[0];
+            ys[0] = engine.single.Eval();
+            return;
+        }
         // Defining the variable anew makes muparser compile the expression again:
         // only when the array has to grow.
         if (engine.x.size() < count) {
@@ -154,11 +168,7 @@ void Function::Evaluate(std::span<const double> xs, std::span<double> ys) const 
             engine.parser.DefineVar("x", engine.x.data());
         }
         std::copy(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(count), engine.x.begin());
-        if (count == 1) {
-            ys[0] = engine.parser.Eval();
-        } else {
-            engine.parser.Eval(ys.data(), static_cast<int>(count));
-        }
+        engine.parser.Eval(ys.data(), static_cast<int>(count));
     } catch (const mu::Parser::exception_type&) {
         std::fill(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(count), NAN);
     }

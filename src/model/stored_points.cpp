@@ -118,8 +118,7 @@ ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(poin
     const std::size_t rows = points.Size();
     std::size_t blocks = (rows + Fan - 1) / Fan;
     Level bottom;
-    bottom.low.assign(blocks, NoValue);
-    bottom.high.assign(blocks, NoValue);
+    bottom.assign(blocks, Extent{});
     InPieces(blocks, [&](std::size_t /*piece*/, std::size_t first, std::size_t last) {
         for (std::size_t b = first; b < last; ++b) {
             double low = INFINITY;
@@ -131,8 +130,7 @@ ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(poin
                 high = value > high ? value : high;
             }
             if (low <= high) {
-                bottom.low[b] = low;
-                bottom.high[b] = high;
+                bottom[b] = {low, high};
             }
         }
     });
@@ -141,18 +139,16 @@ ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(poin
         const Level& below = levels_.back();
         const std::size_t above = (blocks + Fan - 1) / Fan;
         Level level;
-        level.low.assign(above, NoValue);
-        level.high.assign(above, NoValue);
+        level.assign(above, Extent{});
         for (std::size_t b = 0; b < above; ++b) {
             double low = INFINITY;
             double high = -INFINITY;
             for (std::size_t k = b * Fan; k < std::min(blocks, (b + 1) * Fan); ++k) {
-                low = below.low[k] < low ? below.low[k] : low;
-                high = below.high[k] > high ? below.high[k] : high;
+                low = below[k].low < low ? below[k].low : low;
+                high = below[k].high > high ? below[k].high : high;
             }
             if (low <= high) {
-                level.low[b] = low;
-                level.high[b] = high;
+                level[b] = {low, high};
             }
         }
         levels_.push_back(std::move(level));
@@ -183,8 +179,8 @@ void ExtremaIndex::Gather(std::size_t level, std::size_t first, std::size_t last
                           double& high) const {
     const Level& blocks = levels_[level];
     const auto take = [&](std::size_t b) {
-        low = blocks.low[b] < low ? blocks.low[b] : low;
-        high = blocks.high[b] > high ? blocks.high[b] : high;
+        low = blocks[b].low < low ? blocks[b].low : low;
+        high = blocks[b].high > high ? blocks[b].high : high;
     };
     while (first < last && first % Fan != 0) {
         take(first++);
@@ -286,6 +282,8 @@ std::optional<std::vector<SamplePoint>> ThinnedLine(const PointColumns& points,
         thinned.push_back(point(row - 1));
     }
     const std::span<const std::size_t> breaks = extrema.Breaks();
+    // The rows the last column held.
+    std::size_t held = 0;
     while (row < rows) {
         const std::optional<std::int64_t> here = columnAt(row);
         if (!here) {
@@ -295,14 +293,31 @@ std::optional<std::vector<SamplePoint>> ThinnedLine(const PointColumns& points,
             thinned.push_back(point(row));
             break;
         }
-        // The column's rows: up to the first row past it, found among the
-        // samples, then the rows between two of them.
-        const std::optional<std::size_t> past = PartitionSampled(
-            &extrema, logX, row + 1, rows, axisX, [&](double x) { return column(x) <= *here; });
+        // The column's rows: up to the first row past it. Columns hold about as
+        // many rows as the one before, so the rows there are looked at first;
+        // else it is found among the samples, then the rows between two of them.
+        std::optional<std::size_t> past;
+        constexpr std::size_t Near = 4;
+        const std::size_t guess = row + std::max<std::size_t>(held, 1);
+        if (held > 0 && guess + Near < rows && guess > row + Near) {
+            for (std::size_t at = guess - Near; at <= guess + Near; ++at) {
+                const std::optional<std::int64_t> before = columnAt(at - 1);
+                const std::optional<std::int64_t> after = columnAt(at);
+                if (before && after && *before <= *here && *after > *here) {
+                    past = at;
+                    break;
+                }
+            }
+        }
+        if (!past) {
+            past = PartitionSampled(&extrema, logX, row + 1, rows, axisX,
+                                    [&](double x) { return column(x) <= *here; });
+        }
         if (!past) {
             return std::nullopt;
         }
         const std::size_t end = std::min(*past, rows);
+        held = end - row;
         // Each stretch between breaks: its first, lowest, highest and last point;
         // its x stays the first's, in the same column.
         auto gap = std::lower_bound(breaks.begin(), breaks.end(), row);
@@ -343,8 +358,8 @@ std::optional<std::size_t> ExtremaIndex::Nearest(std::size_t first, std::size_t 
         const std::size_t block = row / Fan;
         const std::size_t blockEnd = std::min(last, (block + 1) * Fan);
         // The block's values on the axis: none nearer in y than this.
-        const double low = OnAxis(blocks.low[block], logY_);
-        const double high = OnAxis(blocks.high[block], logY_);
+        const double low = OnAxis(blocks[block].low, logY_);
+        const double high = OnAxis(blocks[block].high, logY_);
         const double dy = std::max({0.0, low - py, py - high}) * scaleY;
         if (!(dy <= best)) {
             row = blockEnd;

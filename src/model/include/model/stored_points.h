@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,10 +62,12 @@ public:
 private:
     // Rows a block of the lowest level holds, and blocks a block above holds.
     static constexpr std::size_t Fan = 32;
-    struct Level {
-        std::vector<double> low;
-        std::vector<double> high;
+    // A block's extremes side by side: one cache line gives both.
+    struct Extent {
+        double low = std::numeric_limits<double>::quiet_NaN();
+        double high = std::numeric_limits<double>::quiet_NaN();
     };
+    using Level = std::vector<Extent>;
     void Gather(std::size_t level, std::size_t first, std::size_t last, double& low,
                 double& high) const;
 
