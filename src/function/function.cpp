@@ -107,13 +107,6 @@ std::optional<Function> Function::Parse(std::string_view text, std::string& erro
     const int offset = static_cast<int>(expression.data() - text.data());
     std::vector<int> origin;
     const std::string written = WithCarets(expression, origin);
-#if defined(KURVIX_HAVE_OPENMP)
-    // muparser shares a bulk among OpenMP threads, which then spin waiting for
-    // the next: 15 threads spinning cost 30 times a redraw's own work. A row of
-    // pixel columns is small work for one thread, and muparser is the process's
-    // only OpenMP user.
-    omp_set_num_threads(1);
-#endif
     auto engine = std::make_shared<Engine>();
     engine->x.assign(1, 0.0);
     try {
@@ -168,6 +161,14 @@ void Function::Evaluate(std::span<const double> xs, std::span<double> ys) const 
             engine.parser.DefineVar("x", engine.x.data());
         }
         std::copy(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(count), engine.x.begin());
+#if defined(KURVIX_HAVE_OPENMP)
+        // muparser shares a bulk among OpenMP threads, which then spin waiting
+        // for the next: 15 threads spinning cost 30 times a redraw's own work. A
+        // row of pixel columns is small work for one thread. The setting is the
+        // calling thread's own, so it is made where the evaluation happens (a
+        // function may be parsed on a reading thread).
+        omp_set_num_threads(1);
+#endif
         engine.parser.Eval(ys.data(), static_cast<int>(count));
     } catch (const mu::Parser::exception_type&) {
         std::fill(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(count), NAN);
