@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
     std::shared_ptr<const kurvix::DataPlot> data;
     std::string message;
     std::shared_ptr<kurvix::DataLoad> pending;
+    std::optional<kurvix::DataRequest> follow;
     if (const std::optional<int> status =
-            kurvix::RunCommandLine(argc, argv, data, message, &pending)) {
+            kurvix::RunCommandLine(argc, argv, data, message, &pending, &follow)) {
         return *status;
     }
     if (const std::string problem = kurvix::MemoryLimitProblem(); !problem.empty()) {
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     form.show();
     if (pending) {
         form.FollowLoad(std::move(pending));
+    }
+    if (follow) {
+        form.Follow(std::move(*follow));
     }
     startGuard.Release();
     return app.exec();

@@ -881,7 +881,7 @@ public:
     // data starts, or nothing with the error set.
     std::optional<std::size_t> Begin(std::string_view head, bool& settled) {
         std::string why;
-        table_ = Table{};
+        table_ = std::make_shared<Table>();
         error_.clear();
         layout_ = Detect(head, options_, why, settled);
         if (!layout_) {
@@ -889,12 +889,12 @@ public:
             return std::nullopt;
         }
         cells_.emplace(*layout_, options_);
-        table_.source = name_;
-        table_.columns.resize(layout_->kinds.size());
+        table_->source = name_;
+        table_->columns.resize(layout_->kinds.size());
         fewest_.assign(layout_->kinds.size(), -1);
         for (std::size_t c = 0; c < layout_->kinds.size(); ++c) {
-            table_.columns[c].name = layout_->names[c];
-            table_.columns[c].kind = layout_->kinds[c];
+            table_->columns[c].name = layout_->names[c];
+            table_->columns[c].kind = layout_->kinds[c];
         }
         return layout_->dataStart;
     }
@@ -906,15 +906,52 @@ public:
     }
 
     void Reserve(std::size_t rows) {
-        for (Column& column : table_.columns) {
+        for (Column& column : table_->columns) {
             if (column.kind != ColumnKind::Text) {
                 column.values.reserve(rows);
             }
         }
     }
 
-    std::size_t Rows() const { return table_.rows; }
+    std::size_t Rows() const { return table_->rows; }
     std::size_t Lines() const { return lines_; }
+
+    // The table so far, its columns' decimals as far as read.
+    std::shared_ptr<const Table> Live() {
+        for (std::size_t c = 0; c < table_->columns.size(); ++c) {
+            table_->columns[c].decimals = std::max(fewest_[c], 0);
+        }
+        return table_;
+    }
+
+    // Room for `rows` rows. A table that must grow becomes a new one, the old
+    // staying whole for whoever holds it.
+    void Room(std::size_t rows) {
+        bool enough = true;
+        for (const Column& column : table_->columns) {
+            enough =
+                enough && (column.kind == ColumnKind::Text || column.values.capacity() >= rows);
+        }
+        if (enough) {
+            return;
+        }
+        auto grown = std::make_shared<Table>();
+        grown->source = table_->source;
+        grown->rows = table_->rows;
+        grown->columns.resize(table_->columns.size());
+        for (std::size_t c = 0; c < table_->columns.size(); ++c) {
+            const Column& old = table_->columns[c];
+            Column& column = grown->columns[c];
+            column.name = old.name;
+            column.kind = old.kind;
+            column.decimals = old.decimals;
+            if (old.kind != ColumnKind::Text) {
+                column.values.reserve(std::max(rows, 2 * old.values.capacity()));
+                column.values.assign(old.values.begin(), old.values.end());
+            }
+        }
+        table_ = std::move(grown);
+    }
     // The rows the whole file is now thought to hold: room for them is taken
     // when the columns grow, not half as much again.
     void Expect(std::size_t rows) { expected_ = rows; }
@@ -938,7 +975,7 @@ public:
         // Where each piece's rows go, and which gap rows merge with the one before.
         std::vector<std::size_t> at(runs.size(), 0);
         std::vector<std::size_t> skip(runs.size(), 0);
-        std::size_t rows = table_.rows;
+        std::size_t rows = table_->rows;
         for (std::size_t k = 0; k < runs.size(); ++k) {
             Piece& piece = pieces_[k];
             if (piece.longLine != 0) {
@@ -966,7 +1003,7 @@ public:
                 lastWasGap_ = piece.endsInGap;
             }
         }
-        for (Column& column : table_.columns) {
+        for (Column& column : table_->columns) {
             if (column.kind != ColumnKind::Text) {
                 if (column.values.capacity() < rows) {
                     column.values.reserve(std::max(rows, column.values.capacity() * 3 / 2));
@@ -976,16 +1013,16 @@ public:
         }
         OnThreads(runs.size(), [&](std::size_t k) {
             Piece& piece = pieces_[k];
-            for (std::size_t c = 0; c < table_.columns.size(); ++c) {
-                if (table_.columns[c].kind != ColumnKind::Text) {
+            for (std::size_t c = 0; c < table_->columns.size(); ++c) {
+                if (table_->columns[c].kind != ColumnKind::Text) {
                     std::copy(
                         piece.columns[c].begin() + static_cast<std::ptrdiff_t>(skip[k]),
                         piece.columns[c].end(),
-                        table_.columns[c].values.begin() + static_cast<std::ptrdiff_t>(at[k]));
+                        table_->columns[c].values.begin() + static_cast<std::ptrdiff_t>(at[k]));
                 }
             }
         });
-        table_.rows = rows;
+        table_->rows = rows;
         return true;
     }
 
@@ -995,21 +1032,21 @@ public:
             result.error = error_;
             return result;
         }
-        if (lastWasGap_ && table_.rows > 0) {
-            for (Column& column : table_.columns) {
+        if (lastWasGap_ && table_->rows > 0) {
+            for (Column& column : table_->columns) {
                 if (!column.values.empty()) {
                     column.values.pop_back();
                 }
             }
-            --table_.rows;
+            --table_->rows;
         }
-        if (table_.rows == 0) {
+        if (table_->rows == 0) {
             result.error = name_ + ": no rows of data";
             return result;
         }
-        for (std::size_t c = 0; c < table_.columns.size(); ++c) {
+        for (std::size_t c = 0; c < table_->columns.size(); ++c) {
             // Room to spare is kept: it was never written, so it takes no memory.
-            table_.columns[c].decimals = std::max(fewest_[c], 0);
+            table_->columns[c].decimals = std::max(fewest_[c], 0);
         }
         if (badCount_ > 0) {
             result.gaps = name_ + ": " + std::to_string(badCount_) +
@@ -1017,7 +1054,7 @@ public:
                           " not a number and left as a gap; the first, '" + badText_ + "', at " +
                           name_ + ":" + std::to_string(badLine_) + ":" + std::to_string(badColumn_);
         }
-        result.table = std::move(table_);
+        result.table = std::move(*table_);
         return result;
     }
 
@@ -1029,7 +1066,8 @@ private:
     std::size_t piece_;
     std::optional<Layout> layout_;
     std::optional<Cells> cells_;
-    Table table_;
+    // Shared with the tables a growing read hands out.
+    std::shared_ptr<Table> table_ = std::make_shared<Table>();
     std::vector<Piece> pieces_;
     std::vector<int> fewest_;
     std::string error_;
@@ -1275,6 +1313,78 @@ ReadResult ReadTable(const std::string& path, const ReadOptions& options,
         }
     }
     return maker.Finish();
+}
+
+struct GrowingTable::Maker {
+    Maker(const std::string& name, const ReadOptions& options) : maker(name, options, 0) {}
+    TableMaker maker;
+};
+
+GrowingTable::GrowingTable(std::string source, ReadOptions options)
+    : source_(std::move(source)), options_(std::move(options)) {}
+
+GrowingTable::~GrowingTable() = default;
+
+void GrowingTable::Restart() {
+    maker_.reset();
+    waiting_.clear();
+    error_.clear();
+    lines_ = 0;
+}
+
+bool GrowingTable::Take(std::string_view bytes) {
+    if (!error_.empty()) {
+        return false;
+    }
+    waiting_.append(bytes);
+    if (!maker_) {
+        std::string_view text(waiting_);
+        const std::size_t skip = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        text.remove_prefix(skip);
+        const std::size_t whole = WholeRecords(text);
+        // The layout from the first whole records: two at least, a header and a row.
+        if (std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(whole), '\n') < 2) {
+            return true;
+        }
+        auto maker = std::make_unique<Maker>(source_, options_);
+        bool settled = false;
+        const std::optional<std::size_t> start = maker->maker.Begin(text.substr(0, whole), settled);
+        if (!start) {
+            // No data yet (comments, blank lines): wait for it.
+            if (maker->maker.Error() == source_ + ": no data") {
+                return true;
+            }
+            error_ = maker->maker.Error();
+            return false;
+        }
+        maker_ = std::move(maker);
+        lines_ = LineOf(text, *start) - 1;
+        waiting_.erase(0, skip + *start);
+    }
+    const std::size_t whole = WholeRecords(waiting_);
+    if (whole == 0) {
+        if (waiting_.size() > LongestLine) {
+            error_ = source_ + ": " + std::to_string(maker_->maker.Lines() + lines_ + 1) +
+                     ": a line longer than 1 MiB";
+            return false;
+        }
+        return true;
+    }
+    const std::string_view records(waiting_.data(), whole);
+    maker_->maker.Room(maker_->maker.Rows() +
+                       static_cast<std::size_t>(std::count(records.begin(), records.end(), '\n')) +
+                       1);
+    if (!maker_->maker.Add(records, lines_)) {
+        error_ = maker_->maker.Error();
+        return false;
+    }
+    lines_ = 0;
+    waiting_.erase(0, whole);
+    return true;
+}
+
+std::shared_ptr<const Table> GrowingTable::Current() const {
+    return maker_ ? maker_->maker.Live() : nullptr;
 }
 
 }  // namespace kurvix

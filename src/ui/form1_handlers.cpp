@@ -117,9 +117,48 @@ void Form1Handlers::PrintMessage() {
     const float margin = form.TextWidth("0");
     form.SetCurrentX(margin);
     form.SetCurrentY(std::max(form.ScaleHeight() - line, 0.0f));
-    if (!message_.empty()) {
+    const std::string text = MessageLine();
+    if (!text.empty()) {
         form.Print(
-            ShortenedText(form, message_, static_cast<double>(form.ScaleWidth() - 2.0f * margin)));
+            ShortenedText(form, text, static_cast<double>(form.ScaleWidth() - 2.0f * margin)));
+    }
+}
+
+std::string Form1Handlers::MessageLine() const {
+    if (following_.empty()) {
+        return message_;
+    }
+    const std::string state = views_.View()
+                                  ? "Standing; Home or End follows " + following_ + " again"
+                                  : "Following " + following_;
+    return message_.empty() ? state : state + "; " + message_;
+}
+
+void Form1Handlers::SetFollowing(std::string name) {
+    following_ = std::move(name);
+}
+
+void Form1Handlers::UpdateData(std::shared_ptr<const DataPlot> data) {
+    if (!data_ || !data || data_->series.size() != data->series.size()) {
+        SetData(std::move(data));
+        return;
+    }
+    // The series as they are shown, and the view, stay.
+    SeriesList series = data->series;
+    for (std::size_t k = 0; k < series.size() && k < series_.size(); ++k) {
+        series[k].visible = series_[k].visible;
+    }
+    data_ = std::move(data);
+    SetSeries(std::move(series));
+    indices_.clear();
+    indices_.resize(series_.size());
+    unsorted_.clear();
+    if (started_) {
+        ApplyData();
+        if (!drag_) {
+            Layout();
+            Plot();
+        }
     }
 }
 

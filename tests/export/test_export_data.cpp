@@ -202,6 +202,13 @@ void TestExportData::badInputWritesNothing_data() {
     QTest::newRow("--points with --lines")
         << QStringList{"good.csv", "--points", "--lines"} << 2
         << "kurvix: --points and --lines cannot go together (see kurvix --help)";
+    QTest::newRow("--follow with an export")
+        << QStringList{"good.csv", "--follow"} << 2
+        << "kurvix: --follow is for the window; --export takes the file as it is (see kurvix "
+           "--help)";
+    QTest::newRow("--follow with two files")
+        << QStringList{"good.csv", "good.csv", "--follow"} << 2
+        << "kurvix: --follow follows one file, or standard input (-) (see kurvix --help)";
     QTest::newRow("a bad separator") << QStringList{"good.csv", "--separator", "ab"} << 2
                                      << "kurvix: --separator 'ab' is not one character, tab, "
                                         "space, comma or semicolon (see kurvix --help)";

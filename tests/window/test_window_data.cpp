@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <atomic>
@@ -435,6 +436,63 @@ private slots:
         const QImage image = window.Persistent();
         // The line from (0, 0) to (1, 10) starts at the bottom left corner.
         QVERIFY(ColourNear(image, SeriesA, 0.0, image.height() - 1.0, 2));
+    }
+
+    // --follow: rows appended are drawn as they come, and the data is exactly the
+    // rows written; a wheel notch makes the view stand, End follows again.
+    void aFollowedFileIsDrawnAsItGrows() {
+        const QString path = dir_->filePath("live.csv");
+        std::string written;
+        const auto append = [&](int from, int to) {
+            std::string rows = written.empty() ? "x,y\n" : "";
+            for (int i = from; i < to; ++i) {
+                rows += std::to_string(i) + "," + std::to_string(i % 7) + ".25\n";
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(rows.data(), static_cast<qint64>(rows.size()));
+            written += rows;
+        };
+        append(0, 10);
+        Window window;
+        QVERIFY(window.Show());
+        DataRequest request;
+        request.files = QStringList{path};
+        window.Form().Follow(request);
+        const auto rows = [&window] {
+            const std::shared_ptr<const DataPlot> data = window.Form().Handlers().Data();
+            return data && !data->tables.empty() ? data->tables.front()->rows : std::size_t{0};
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), std::size_t{10}, 10000);
+        const std::string name = QFile::encodeName(path).toStdString();
+        QCOMPARE(window.Form().Handlers().MessageLine(), "Following " + name);
+        append(10, 100);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), std::size_t{100}, 10000);
+        const std::shared_ptr<const DataPlot> data = window.Form().Handlers().Data();
+        QCOMPARE(DataCsv(*data, data->xMin, data->xMax), written);
+        // The default view follows: x to 99.
+        window.Settle();
+        QCOMPARE(window.Form().Handlers().Scene().scale.view.x1, 99.0);
+
+        // A wheel notch: the view stands while rows come.
+        PictureBox& picture = window.Picture();
+        const QPoint middle(picture.width() / 2, picture.height() / 2);
+        QWheelEvent wheel(QPointF(middle), QPointF(picture.mapToGlobal(middle)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&picture, &wheel);
+        window.Settle();
+        const PlotView stood = window.Form().Handlers().Scene().scale.view;
+        QVERIFY(QString::fromStdString(window.Form().Handlers().MessageLine())
+                    .startsWith(QStringLiteral("Standing")));
+        append(100, 150);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), std::size_t{150}, 10000);
+        window.Settle();
+        QCOMPARE(window.Form().Handlers().Scene().scale.view.x1, stood.x1);
+        // End follows again, to the newest row.
+        QTest::keyClick(&window.Form(), Qt::Key_End);
+        window.Settle();
+        QCOMPARE(window.Form().Handlers().MessageLine(), "Following " + name);
+        QCOMPARE(window.Form().Handlers().Scene().scale.view.x1, 149.0);
     }
 
 private:

@@ -83,6 +83,14 @@ Series SeriesOf(const Function& function) {
     return series;
 }
 
+ReadOptions ReadOptionsOf(const DataRequest& request) {
+    ReadOptions read = request.read;
+    if (!request.timeFormat.isEmpty()) {
+        read.parseTime = TimeReader(request.timeFormat);
+    }
+    return read;
+}
+
 DataOutcome ReadDataFiles(const DataRequest& request) {
     DataOutcome outcome;
     std::vector<Function> functions;
@@ -102,10 +110,7 @@ DataOutcome ReadDataFiles(const DataRequest& request) {
         }
         return outcome;
     }
-    ReadOptions read = request.read;
-    if (!request.timeFormat.isEmpty()) {
-        read.parseTime = TimeReader(request.timeFormat);
-    }
+    const ReadOptions read = ReadOptionsOf(request);
     std::vector<std::shared_ptr<const Table>> tables;
     for (const QString& file : request.files) {
         ReadResult result = ReadTable(

@@ -119,6 +119,11 @@ struct Options {
                             QStringLiteral("A logarithmic x axis: values of 0 or less are gaps.")};
     QCommandLineOption logY{QStringLiteral("logy"),
                             QStringLiteral("A logarithmic y axis: values of 0 or less are gaps.")};
+    QCommandLineOption follow{
+        QStringLiteral("follow"),
+        QStringLiteral("In the window: draw rows as they are appended to FILE, or arrive on "
+                       "standard input (-); a file cut short or rotated is read again from "
+                       "its start.")};
     QCommandLineOption function{
         {QStringLiteral("f"), QStringLiteral("function")},
         QStringLiteral("Draw EXPR, a function of x, such as 'sin(x)*exp(-x/4)' or "
@@ -147,7 +152,7 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
          {&options.separator, &options.decimalComma, &options.noHeader, &options.comment,
           &options.x, &options.y, &options.timeFormat, &options.epoch, &options.points,
           &options.lines, &options.title, &options.xLabel, &options.yLabel, &options.noLegend,
-          &options.logX, &options.logY, &options.function}) {
+          &options.logX, &options.logY, &options.follow, &options.function}) {
         parser.addOption(*option);
     }
     for (const char* name : QtOptionsWithValue) {
@@ -390,6 +395,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         line.mode = CommandLine::Mode::Help;
         return line;
     }
+    line.follow = parser.isSet(options.follow);
+    if (line.follow && line.files.size() != 1) {
+        return Problem(QStringLiteral("--follow follows one file, or standard input (-)"));
+    }
+    if (line.follow && parser.isSet(options.exportFile)) {
+        return Problem(
+            QStringLiteral("--follow is for the window; --export takes the file as it is"));
+    }
     if (parser.isSet(options.version)) {
         line.mode = CommandLine::Mode::Version;
         return line;
@@ -598,7 +611,8 @@ std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status, s
 }
 
 std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const DataPlot>& data,
-                                  std::string& message, std::shared_ptr<DataLoad>* pending) {
+                                  std::string& message, std::shared_ptr<DataLoad>* pending,
+                                  std::optional<DataRequest>* follow) {
     data = nullptr;
     message.clear();
     QStringList arguments;
@@ -612,6 +626,10 @@ std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const D
     switch (line.mode) {
         case CommandLine::Mode::Window: {
             if (line.files.isEmpty() && line.functions.isEmpty()) {
+                return std::nullopt;
+            }
+            if (line.follow && follow != nullptr) {
+                *follow = RequestOf(line, {});
                 return std::nullopt;
             }
             // A read that ends soon opens the window with its data, or ends the

@@ -5,12 +5,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -123,6 +126,104 @@ void Form1::CancelLoad() {
     loadTimer_->stop();
     cancelLoad_->setEnabled(false);
     handlers_.SetMessage(name + ": reading stopped");
+}
+
+void Form1::Follow(DataRequest request) {
+    CancelLoad();
+    followRequest_ = std::move(request);
+    const QString file = followRequest_.files.value(0);
+    const std::string path =
+        file == QLatin1String("-") ? std::string("-") : QFile::encodeName(file).toStdString();
+    followed_ = std::make_unique<FollowedFile>(path, ReadOptionsOf(followRequest_));
+    const std::string name = SourceName(path);
+    // Its title over an empty plot until its first rows.
+    auto waiting = std::make_shared<DataPlot>(FunctionsPlot(PlotRequest{}));
+    waiting->title = name;
+    waiting->xTitle.clear();
+    handlers_.SetFollowing(name);
+    handlers_.SetData(waiting);
+    if (frame_ == nullptr) {
+        frame_ = new QTimer(this);
+        frame_->setSingleShot(true);
+        // One drawing a display frame, however fast the rows come.
+        frame_->setInterval(16);
+        connect(frame_, &QTimer::timeout, this, &Form1::ShowFollowed);
+    }
+    auto* again = new QAction(QStringLiteral("Follow the newest data"), this);
+    again->setObjectName(QStringLiteral("FollowAgain"));
+    again->setShortcut(QKeySequence(Qt::Key_End));
+    again->setShortcutContext(Qt::WindowShortcut);
+    addAction(again);
+    connect(again, &QAction::triggered, this, [this] { handlers_.GoHome(); });
+    ReadFollowed();
+    if (const int fd = followed_->PipeDescriptor(); fd >= 0) {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+            ReadFollowed();
+            if (followed_->Ended()) {
+                notifier->setEnabled(false);
+            }
+        });
+    } else if (path == "-") {
+        // Standard input from a regular file: no name to watch it by.
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, &Form1::ReadFollowed);
+        poll->start(250);
+    } else {
+        auto* watcher = new QFileSystemWatcher(this);
+        const QString folder = QFileInfo(file).absolutePath();
+        watcher->addPath(folder);
+        if (QFile::exists(file)) {
+            watcher->addPath(file);
+        }
+        const auto changed = [this, watcher, file] {
+            // A rotated file is watched again under its name.
+            if (!watcher->files().contains(file) && QFile::exists(file)) {
+                watcher->addPath(file);
+            }
+            ReadFollowed();
+        };
+        connect(watcher, &QFileSystemWatcher::fileChanged, this, changed);
+        connect(watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    }
+}
+
+void Form1::ReadFollowed() {
+    if (!followed_) {
+        return;
+    }
+    const FollowedFile::Change change = followed_->Poll();
+    if (change.restarted) {
+        followNote_ = SourceName(followed_->Path()) + " read again from its start";
+    }
+    if (!followed_->Error().empty()) {
+        followNote_ = followed_->Error();
+        handlers_.SetMessage(followNote_);
+        return;
+    }
+    if ((change.rows || change.restarted) && !frame_->isActive()) {
+        frame_->start();
+    }
+}
+
+void Form1::ShowFollowed() {
+    const std::shared_ptr<const Table> table = followed_ ? followed_->Current() : nullptr;
+    if (!table) {
+        return;
+    }
+    std::string error;
+    bool usage = false;
+    std::optional<DataPlot> plot = MakeDataPlot({table}, followRequest_.plot, error, &usage);
+    const PictureBox::UpdateBatch batch(*picture_);
+    if (!plot) {
+        handlers_.SetMessage(error);
+        return;
+    }
+    // The note first: each of these draws the picture, the data once.
+    if (handlers_.Message() != followNote_ && handlers_.Data()) {
+        handlers_.SetMessage(followNote_);
+    }
+    handlers_.UpdateData(std::make_shared<const DataPlot>(std::move(*plot)));
 }
 
 void Form1::AskOpenData() {

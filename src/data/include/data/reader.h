@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,5 +64,35 @@ ReadResult ReadTable(const std::string& path, const ReadOptions& options,
 
 // The name a file goes by in messages and titles.
 std::string SourceName(const std::string& path);
+
+// A table read as its text arrives, from a growing file or a pipe: whole records
+// are taken as they come, and a record not yet ended waits for the rest. The
+// layout is found from the first whole records, a header and a row at least.
+class GrowingTable {
+public:
+    GrowingTable(std::string source, ReadOptions options);
+    ~GrowingTable();
+    GrowingTable(const GrowingTable&) = delete;
+    GrowingTable& operator=(const GrowingTable&) = delete;
+
+    // Takes more of the text; false, with Error() set, when it cannot be read.
+    bool Take(std::string_view bytes);
+    // The table so far; null until its layout is found. New rows go into the
+    // same table while it has room, so that what was handed out stays valid; a
+    // table that must grow is copied into a new one.
+    std::shared_ptr<const Table> Current() const;
+    const std::string& Error() const { return error_; }
+    // Forgets what was read, for a file read again from its start.
+    void Restart();
+
+private:
+    struct Maker;
+    std::string source_;
+    ReadOptions options_;
+    std::unique_ptr<Maker> maker_;
+    std::string waiting_;
+    std::string error_;
+    std::size_t lines_ = 0;
+};
 
 }  // namespace kurvix

@@ -78,6 +78,15 @@ public:
     // could not be read); empty: none. Only with data.
     void SetMessage(std::string message);
     const std::string& Message() const { return message_; }
+    // The data of a followed file, grown: drawn at once in the view the user
+    // chose, or, while none is chosen, in the default view of all that arrived.
+    // Series keep whether they are shown.
+    void UpdateData(std::shared_ptr<const DataPlot> data);
+    // The name of the file followed (empty: none): the message line tells
+    // whether the view follows its newest data or stands where the user put it.
+    void SetFollowing(std::string name);
+    // What the message line shows.
+    std::string MessageLine() const;
     // Where the legend was drawn last.
     const LegendPlace& Legend() const { return legend_; }
     // Shows or hides a series of the data, drawn again in the same view; the y
@@ -150,6 +159,7 @@ private:
     std::shared_ptr<const DataPlot> data_;
     DataLook look_;
     std::string message_;
+    std::string following_;
     LegendPlace legend_;
     // The data's points by series, indexed when the readout first needs them.
     std::vector<std::unique_ptr<PointIndex>> indices_;

@@ -44,4 +44,7 @@ Series SeriesOf(const Function& function);
 // With no file and no function: no plot and no error.
 DataOutcome ReadDataFiles(const DataRequest& request);
 
+// How the request's files are read, with its time format in Qt's hands.
+ReadOptions ReadOptionsOf(const DataRequest& request);
+
 }  // namespace kurvix

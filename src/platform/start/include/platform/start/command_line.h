@@ -41,6 +41,8 @@ struct CommandLine {
     ReadOptions read;
     QString timeFormat;
     PlotRequest plot;
+    // --follow: the one file is followed as it grows.
+    bool follow = false;
     // Usage: the problem, in one line.
     QString problem;
 };
@@ -64,10 +66,11 @@ std::shared_ptr<const DataPlot> ReadData(const CommandLine& line, int& status,
 // the built-in content) and `message` to what its message line tells at first.
 // Called before any QApplication exists.
 // A read that lasts beyond a moment is handed to the window in `pending`
-// instead (when given), to go on there.
+// instead (when given), to go on there; a file to follow, in `follow`.
 std::optional<int> RunCommandLine(int argc, char** argv, std::shared_ptr<const DataPlot>& data,
                                   std::string& message,
-                                  std::shared_ptr<DataLoad>* pending = nullptr);
+                                  std::shared_ptr<DataLoad>* pending = nullptr,
+                                  std::optional<DataRequest>* follow = nullptr);
 
 // The outcome of a read as the command line reports it: its notes and error as
 // lines on stderr (the notes also in `notes`), and the exit status.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/followed_file.h"
 #include "model/plot_state.h"
 #include "model/random_source.h"
 #include "platform/datafile/data_load.h"
@@ -101,6 +102,10 @@ public:
     // is none, once it ends.
     void FollowLoad(std::shared_ptr<DataLoad> load);
     bool Loading() const { return load_ != nullptr; }
+    // Follows the request's one file (or standard input) as it grows: rows drawn
+    // as they arrive, at most once a display frame, in the view the user chose or
+    // else the default view of all that arrived; End or Home follows again.
+    void Follow(DataRequest request);
     // "Add function…": a line to type a function of x in, its fault shown and
     // marked as it is typed; the function is drawn beside what is shown.
     void AskFunction();
@@ -189,6 +194,14 @@ private:
     QAction* cancelLoad_ = nullptr;
     void LookAtLoad();
     void CancelLoad();
+    // A file followed: watched by its name (and its folder, for a rotation), or
+    // its pipe by a notifier; what arrived is drawn on the next frame.
+    std::unique_ptr<FollowedFile> followed_;
+    DataRequest followRequest_;
+    QTimer* frame_ = nullptr;
+    std::string followNote_;
+    void ReadFollowed();
+    void ShowFollowed();
     // Shows a read's outcome as OpenData does; true when it gave data.
     bool ShowOutcome(const DataOutcome& outcome);
     // A resize in this turn of the event loop cleared a plot, laid out for a
