@@ -835,7 +835,8 @@ std::size_t WholeRecords(std::string_view text) {
     return whole;
 }
 
-// The memory this machine has free for the data, in bytes; nothing when unknown.
+}  // namespace
+
 std::optional<std::uint64_t> AvailableMemory() {
     const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -863,6 +864,8 @@ std::optional<std::uint64_t> AvailableMemory() {
     }
     return kib * 1024;
 }
+
+namespace {
 
 std::string Gibibytes(double bytes) {
     std::array<char, 32> text{};
@@ -951,6 +954,32 @@ public:
             }
         }
         table_ = std::move(grown);
+    }
+
+    // Forgets the first `count` rows: the rest move to a new table, the old
+    // staying whole for whoever holds it.
+    void DropFirst(std::size_t count) {
+        count = std::min(count, table_->rows);
+        if (count == 0) {
+            return;
+        }
+        auto kept = std::make_shared<Table>();
+        kept->source = table_->source;
+        kept->rows = table_->rows - count;
+        kept->columns.resize(table_->columns.size());
+        for (std::size_t c = 0; c < table_->columns.size(); ++c) {
+            const Column& old = table_->columns[c];
+            Column& column = kept->columns[c];
+            column.name = old.name;
+            column.kind = old.kind;
+            column.decimals = old.decimals;
+            if (old.kind != ColumnKind::Text) {
+                column.values.reserve(2 * kept->rows + 16);
+                column.values.assign(old.values.begin() + static_cast<std::ptrdiff_t>(count),
+                                     old.values.end());
+            }
+        }
+        table_ = std::move(kept);
     }
     // The rows the whole file is now thought to hold: room for them is taken
     // when the columns grow, not half as much again.
@@ -1381,6 +1410,47 @@ bool GrowingTable::Take(std::string_view bytes) {
     lines_ = 0;
     waiting_.erase(0, whole);
     return true;
+}
+
+bool GrowingTable::KeepNewest() {
+    dropped_ = false;
+    if (!maker_) {
+        return false;
+    }
+    const std::shared_ptr<const Table> table = maker_->maker.Live();
+    std::size_t drop = 0;
+    if (keep_.rows > 0 && table->rows > keep_.rows) {
+        drop = table->rows - keep_.rows;
+    }
+    if (keep_.seconds > 0.0 && !table->columns.empty() &&
+        table->columns[0].kind == ColumnKind::Time && table->rows > 0) {
+        // The rows less than `seconds` older than the newest.
+        const Values& times = table->columns[0].values;
+        double newest = -std::numeric_limits<double>::infinity();
+        for (std::size_t row = times.size(); row-- > 0;) {
+            if (std::isfinite(times[row])) {
+                newest = times[row];
+                break;
+            }
+        }
+        std::size_t old = 0;
+        while (old < times.size() && !(times[old] >= newest - keep_.seconds)) {
+            ++old;
+        }
+        drop = std::max(drop, old);
+    }
+    if (keep_.memory > 0) {
+        // At the memory limit the oldest half goes.
+        const std::size_t bytes = table->rows * table->columns.size() * sizeof(double);
+        if (bytes > keep_.memory) {
+            drop = std::max(drop, table->rows / 2);
+            dropped_ = true;
+        }
+    }
+    if (drop > 0) {
+        maker_->maker.DropFirst(drop);
+    }
+    return dropped_;
 }
 
 std::shared_ptr<const Table> GrowingTable::Current() const {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <thread>
@@ -165,6 +166,49 @@ private slots:
         QCOMPARE(first[0], 0.5);
         QCOMPARE(first[1], 3.5);
         QVERIFY(Exactly(followed.Current(), 20000));
+    }
+
+    void theNewestRowsAreKept_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("memory");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<bool>("limit");
+        // 1,000 rows a second apart: the newest 100; the last 60 s (rows 939 to
+        // 999, the oldest exactly 60 s before the newest); at 8,000 bytes of
+        // numbers (500 rows of two), the oldest half of 1,000.
+        QTest::newRow("--last 100") << 100 << 0.0 << 0 << 900 << false;
+        QTest::newRow("--last 1min") << 0 << 60.0 << 0 << 939 << false;
+        QTest::newRow("the memory limit") << 0 << 0.0 << 8000 << 500 << true;
+    }
+    void theNewestRowsAreKept() {
+        QFETCH(int, rows);
+        QFETCH(double, seconds);
+        QFETCH(int, memory);
+        QFETCH(int, first);
+        QFETCH(bool, limit);
+        GrowingTable table("live", {});
+        table.SetKeeping(
+            {static_cast<std::size_t>(rows), seconds, static_cast<std::size_t>(memory)});
+        std::string text = "time,y\n";
+        for (int i = 0; i < 1000; ++i) {
+            // 2024-01-01T00:00:00Z and then a second a row.
+            const int minute = i / 60;
+            const int second = i % 60;
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "2024-01-01T00:%02d:%02dZ", minute, second);
+            text += std::string(stamp) + "," + std::to_string(i) + "\n";
+        }
+        QVERIFY(table.Take(text));
+        const std::shared_ptr<const Table> before = table.Current();
+        QCOMPARE(table.KeepNewest(), limit);
+        const std::shared_ptr<const Table> kept = table.Current();
+        QCOMPARE(kept->rows, static_cast<std::size_t>(1000 - first));
+        QCOMPARE(kept->columns[1].values.front(), static_cast<double>(first));
+        QCOMPARE(kept->columns[1].values.back(), 999.0);
+        // What was handed out before stays whole.
+        QCOMPARE(before->rows, std::size_t{1000});
+        QCOMPARE(before->columns[1].values.front(), 0.0);
     }
 };
 

@@ -124,6 +124,11 @@ struct Options {
         QStringLiteral("In the window: draw rows as they are appended to FILE, or arrive on "
                        "standard input (-); a file cut short or rotated is read again from "
                        "its start.")};
+    QCommandLineOption last{
+        QStringLiteral("last"),
+        QStringLiteral("With --follow: keep the newest N rows, or with a unit (s, min, h, d) the "
+                       "rows of that last stretch of a first column of times, such as 10min."),
+        QStringLiteral("N")};
     QCommandLineOption function{
         {QStringLiteral("f"), QStringLiteral("function")},
         QStringLiteral("Draw EXPR, a function of x, such as 'sin(x)*exp(-x/4)' or "
@@ -152,7 +157,7 @@ void SetUp(QCommandLineParser& parser, const Options& options) {
          {&options.separator, &options.decimalComma, &options.noHeader, &options.comment,
           &options.x, &options.y, &options.timeFormat, &options.epoch, &options.points,
           &options.lines, &options.title, &options.xLabel, &options.yLabel, &options.noLegend,
-          &options.logX, &options.logY, &options.follow, &options.function}) {
+          &options.logX, &options.logY, &options.follow, &options.last, &options.function}) {
         parser.addOption(*option);
     }
     for (const char* name : QtOptionsWithValue) {
@@ -577,8 +582,8 @@ private:
 };
 
 DataRequest RequestOf(const CommandLine& line, ReadProgress progress) {
-    return DataRequest{line.files, line.read,      line.timeFormat,
-                       line.plot,  line.functions, std::move(progress)};
+    return DataRequest{line.files,     line.read,           line.timeFormat, line.plot,
+                       line.functions, std::move(progress), line.keep};
 }
 
 }  // namespace

@@ -135,6 +135,11 @@ void Form1::Follow(DataRequest request) {
     const std::string path =
         file == QLatin1String("-") ? std::string("-") : QFile::encodeName(file).toStdString();
     followed_ = std::make_unique<FollowedFile>(path, ReadOptionsOf(followRequest_));
+    // Without --last, the oldest rows go when the numbers reach half the memory
+    // that was free.
+    GrowingTable::Keeping keep = followRequest_.keep;
+    keep.memory = static_cast<std::size_t>(AvailableMemory().value_or(0) / 2);
+    followed_->SetKeeping(keep);
     const std::string name = SourceName(path);
     // Its title over an empty plot until its first rows.
     auto waiting = std::make_shared<DataPlot>(FunctionsPlot(PlotRequest{}));
@@ -207,6 +212,10 @@ void Form1::ReadFollowed() {
 }
 
 void Form1::ShowFollowed() {
+    if (followed_ && followed_->KeepNewest()) {
+        followNote_ = "the oldest rows of " + SourceName(followed_->Path()) +
+                      " were let go at the memory limit";
+    }
     const std::shared_ptr<const Table> table = followed_ ? followed_->Current() : nullptr;
     if (!table) {
         return;

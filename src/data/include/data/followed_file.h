@@ -27,6 +27,9 @@ public:
     };
     // Reads all that has arrived, without waiting for more.
     Change Poll();
+    // Which rows are kept, and letting the others go (see GrowingTable).
+    void SetKeeping(GrowingTable::Keeping keep) { table_.SetKeeping(keep); }
+    bool KeepNewest() { return table_.KeepNewest(); }
 
     // The rows so far (null before the first whole ones), and why there are
     // none when the text cannot be read as a table, or the file not opened.

@@ -56,6 +56,9 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
 // for a pipe). Called between blocks; false stops the read.
 using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
+// The memory this machine has free, in bytes; nothing when unknown.
+std::optional<std::uint64_t> AvailableMemory();
+
 // Reads a file, or standard input for "-", a block at a time, each block parsed
 // on all cores; the file's bytes are not kept. A file whose numbers would not fit
 // in the memory free is refused before it is read.
@@ -85,6 +88,19 @@ public:
     // Forgets what was read, for a file read again from its start.
     void Restart();
 
+    // Which rows are kept: the newest `rows` (0: all), those less than
+    // `seconds` older than the newest in a first column of times (0: all); and
+    // at `memory` bytes of numbers (0: no limit) the oldest half goes.
+    struct Keeping {
+        std::size_t rows = 0;
+        double seconds = 0.0;
+        std::size_t memory = 0;
+    };
+    void SetKeeping(Keeping keep) { keep_ = keep; }
+    // Lets the oldest rows go as SetKeeping says; true when the memory limit
+    // made half of them go. What was handed out stays whole.
+    bool KeepNewest();
+
 private:
     struct Maker;
     std::string source_;
@@ -93,6 +109,8 @@ private:
     std::string waiting_;
     std::string error_;
     std::size_t lines_ = 0;
+    Keeping keep_;
+    bool dropped_ = false;
 };
 
 }  // namespace kurvix

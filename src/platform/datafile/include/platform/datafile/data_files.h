@@ -25,6 +25,8 @@ struct DataRequest {
     QStringList functions;
     // Told how far each file's read has come; may stop it.
     ReadProgress progress;
+    // A followed file's rows kept (--last).
+    GrowingTable::Keeping keep;
 };
 
 // What reading gave: the plot, or one line saying why there is none; and a line

@@ -41,8 +41,9 @@ struct CommandLine {
     ReadOptions read;
     QString timeFormat;
     PlotRequest plot;
-    // --follow: the one file is followed as it grows.
+    // --follow: the one file is followed as it grows; --last, the rows kept.
     bool follow = false;
+    GrowingTable::Keeping keep;
     // Usage: the problem, in one line.
     QString problem;
 };
