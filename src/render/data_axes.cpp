@@ -1,5 +1,7 @@
 #include "render/data_axes.h"
 
+#include "render/titles.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -383,6 +385,14 @@ void DrawLegend(PlotContext& context, std::span<const SeriesToDraw> drawn) {
     const double boxWidth = std::min(sample + 3.0 * pad + widest, areaWidth * 0.6);
     const double boxHeight =
         std::min(2.0 * pad + line * static_cast<double>(list.size()), areaHeight * 0.8);
+    // A name longer than the box has room for is cut short: ink outside the
+    // box's white would be drawn over itself at every "Plotta", darker each time.
+    const double room = boxWidth - sample - 3.0 * pad;
+    for (std::string& name : names) {
+        if (static_cast<double>(form.TextWidth(name)) * scale > room) {
+            name = ShortenedText(form, name, std::max(room, 0.0) / scale);
+        }
+    }
     // Twips from the area's top-left corner to its coordinates.
     const double left = static_cast<double>(plotArea.ScaleLeft());
     const double top = static_cast<double>(plotArea.ScaleTop());

@@ -1,6 +1,7 @@
 // The window with data under a seeded stream of what a user does with it: data
-// files opened (malformed ones among them), legend clicks, the crosshair and
-// its readout, the wheel, keys, Plotta, the grid and resizes. After each step
+// files opened (malformed ones among them), a file followed while a writer
+// appends to it and rotates it, legend clicks, the crosshair and its readout,
+// the wheel, keys, Plotta, the grid and resizes. After each step
 // nothing has crashed, and after Home the plot area is, pixel for pixel, the
 // plot area of a fresh picture of the same scene, as an export draws it.
 
@@ -9,6 +10,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 #include <random>
+#include <string>
 
 #include "platform/datafile/data_files.h"
 #include "platform/picture/picture_scene.h"
@@ -65,6 +67,19 @@ private slots:
         }
         add("noise.txt", noise);
         files << dir.filePath("missing.csv");
+
+        // A file a writer appends to, followed now and then: rows in bursts,
+        // some lines cut in two writes, and now and then a rotation.
+        const QString live = dir.filePath("live.csv");
+        Write(live, "t,v\n0,0\n");
+        int row = 1;
+        std::string cut;
+        const auto append = [&](const std::string& text) {
+            QFile file(live);
+            if (file.open(QIODevice::Append)) {
+                file.write(text.data(), static_cast<qint64>(text.size()));
+            }
+        };
 
         Form1 form;
         DataRequest first;
@@ -124,6 +139,29 @@ private slots:
                 form.resize(between(60, 900), between(60, 700));
                 what = QStringLiteral("resize");
                 held = false;
+            } else if (kind < 88) {
+                std::string rows = cut;
+                for (int k = between(1, 40); k > 0; --k, ++row) {
+                    rows += std::to_string(row) + "," + std::to_string(between(-50, 50)) + "\n";
+                }
+                // Now and then the last line waits for its end.
+                const std::size_t keep = between(0, 2) == 0 ? rows.size() - 2 : rows.size();
+                cut = rows.substr(keep);
+                append(rows.substr(0, keep));
+                what = QStringLiteral("append");
+            } else if (kind < 90) {
+                DataRequest follow;
+                follow.files = QStringList{live};
+                form.Follow(follow);
+                what = QStringLiteral("follow");
+                held = false;
+            } else if (kind < 91) {
+                QFile::remove(live + ".1");
+                QFile::rename(live, live + ".1");
+                Write(live, "t,v\n0,0\n");
+                row = 1;
+                cut.clear();
+                what = QStringLiteral("rotate");
             } else {
                 continue;
             }

@@ -71,6 +71,7 @@ bool Form1::ShowOutcome(const DataOutcome& outcome) {
 }
 
 bool Form1::OpenData(const QString& path) {
+    StopFollowing();
     DataRequest request;
     request.files = QStringList{path};
     auto load = std::make_shared<DataLoad>(request);
@@ -128,8 +129,22 @@ void Form1::CancelLoad() {
     handlers_.SetMessage(name + ": reading stopped");
 }
 
+void Form1::StopFollowing() {
+    if (!followed_) {
+        return;
+    }
+    delete followSource_;
+    followSource_ = nullptr;
+    followed_.reset();
+    frame_->stop();
+    followAgain_->setEnabled(false);
+    followNote_.clear();
+    handlers_.SetFollowing({});
+}
+
 void Form1::Follow(DataRequest request) {
     CancelLoad();
+    StopFollowing();
     followRequest_ = std::move(request);
     const QString file = followRequest_.files.value(0);
     const std::string path =
@@ -154,28 +169,34 @@ void Form1::Follow(DataRequest request) {
         frame_->setInterval(16);
         connect(frame_, &QTimer::timeout, this, &Form1::ShowFollowed);
     }
-    auto* again = new QAction(QStringLiteral("Follow the newest data"), this);
-    again->setObjectName(QStringLiteral("FollowAgain"));
-    again->setShortcut(QKeySequence(Qt::Key_End));
-    again->setShortcutContext(Qt::WindowShortcut);
-    addAction(again);
-    connect(again, &QAction::triggered, this, [this] { handlers_.GoHome(); });
+    if (followAgain_ == nullptr) {
+        followAgain_ = new QAction(QStringLiteral("Follow the newest data"), this);
+        followAgain_->setObjectName(QStringLiteral("FollowAgain"));
+        followAgain_->setShortcut(QKeySequence(Qt::Key_End));
+        followAgain_->setShortcutContext(Qt::WindowShortcut);
+        addAction(followAgain_);
+        connect(followAgain_, &QAction::triggered, this, [this] { handlers_.GoHome(); });
+    }
+    followAgain_->setEnabled(true);
     ReadFollowed();
     if (const int fd = followed_->PipeDescriptor(); fd >= 0) {
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        followSource_ = notifier;
         connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
             ReadFollowed();
-            if (followed_->Ended()) {
+            if (followed_ && followed_->Ended()) {
                 notifier->setEnabled(false);
             }
         });
     } else if (path == "-") {
         // Standard input from a regular file: no name to watch it by.
         auto* poll = new QTimer(this);
+        followSource_ = poll;
         connect(poll, &QTimer::timeout, this, &Form1::ReadFollowed);
         poll->start(250);
     } else {
         auto* watcher = new QFileSystemWatcher(this);
+        followSource_ = watcher;
         const QString folder = QFileInfo(file).absolutePath();
         watcher->addPath(folder);
         if (QFile::exists(file)) {

@@ -199,9 +199,13 @@ private:
     std::unique_ptr<FollowedFile> followed_;
     DataRequest followRequest_;
     QTimer* frame_ = nullptr;
+    // What tells of new rows: a watcher, a notifier or a timer; and End.
+    QObject* followSource_ = nullptr;
+    QAction* followAgain_ = nullptr;
     std::string followNote_;
     void ReadFollowed();
     void ShowFollowed();
+    void StopFollowing();
     // Shows a read's outcome as OpenData does; true when it gave data.
     bool ShowOutcome(const DataOutcome& outcome);
     // A resize in this turn of the event loop cleared a plot, laid out for a
