@@ -72,6 +72,7 @@ private slots:
     void badInputWritesNothing_data();
     void badInputWritesNothing();
     void anInputIsNeverWrittenOver();
+    void aVectorPictureOfManyPointsIsThinned();
 
 private:
     std::optional<QTemporaryDir> dir_;
@@ -243,6 +244,31 @@ void TestExportData::anInputIsNeverWrittenOver() {
                                                .arg(target)});
         QCOMPARE(Read(dir_->filePath("d.csv")), data);
     }
+}
+
+// 200,000 points of a walk in an SVG 564 pixels wide: the line holds at most
+// four points for each quarter pixel of each column, not every one.
+void TestExportData::aVectorPictureOfManyPointsIsThinned() {
+    QByteArray file("x,y\n");
+    double y = 0.0;
+    for (int i = 0; i < 200000; ++i) {
+        y += (i * 7919 % 13) - 6.0;
+        file += QByteArray::number(i) + ',' + QByteArray::number(y) + '\n';
+    }
+    Write(dir_->filePath("walk.csv"), file);
+    const Run run = Kurvix({"walk.csv", "--export", "walk.svg"}, dir_->path());
+    QCOMPARE(run.status, 0);
+    const QByteArray svg = Read(dir_->filePath("walk.svg"));
+    // Every point a path's vertex: "L" or "M" and two numbers each.
+    static const QRegularExpression vertex(QStringLiteral("[ML]\\s*-?[0-9.]+[ ,]-?[0-9.]+"));
+    qsizetype vertices = 0;
+    for (auto match = vertex.globalMatch(QString::fromUtf8(svg)); match.hasNext(); match.next()) {
+        ++vertices;
+    }
+    // The plot area is 451 pixels wide: 4 x 4 x 451 = 7,216 at most for the line,
+    // with room for the axes, the ticks and the legend; every segment would be
+    // 200,000.
+    QVERIFY2(vertices > 1000 && vertices < 12000, qPrintable(QString::number(vertices)));
 }
 
 QTEST_GUILESS_MAIN(TestExportData)
