@@ -401,6 +401,19 @@ std::size_t LineOf(std::string_view text, std::size_t offset) {
            1;
 }
 
+// Why a text is no table when it holds a NUL byte: a binary file, with the line
+// of the first, after `lines` line ends before the text.
+std::optional<std::string> Binary(std::string_view text, const std::string& name,
+                                  std::size_t lines = 0) {
+    const void* nul = std::memchr(text.data(), '\0', text.size());
+    if (nul == nullptr) {
+        return std::nullopt;
+    }
+    const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+    return name + ": a binary file, not text: a NUL byte on line " +
+           std::to_string(lines + LineOf(text, offset));
+}
+
 // What the first records tell of a file: how its fields are apart, what each
 // column holds and is named, and where its data starts.
 struct Layout {
@@ -873,6 +886,28 @@ std::string Gibibytes(double bytes) {
     return text.data();
 }
 
+// A new table of a table's rows from `first` on, with room for `capacity` rows.
+std::shared_ptr<Table> CopyOf(const Table& table, std::size_t first, std::size_t capacity) {
+    auto copy = std::make_shared<Table>();
+    copy->source = table.source;
+    copy->rows = table.rows - std::min(first, table.rows);
+    copy->columns.resize(table.columns.size());
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        const Column& old = table.columns[c];
+        Column& column = copy->columns[c];
+        column.name = old.name;
+        column.kind = old.kind;
+        column.decimals = old.decimals;
+        if (old.kind != ColumnKind::Text) {
+            column.values.reserve(std::max(capacity, copy->rows));
+            column.values.assign(old.values.begin() + static_cast<std::ptrdiff_t>(
+                                                          std::min(first, old.values.size())),
+                                 old.values.end());
+        }
+    }
+    return copy;
+}
+
 // A table made from a text read a run of whole records at a time, each run
 // parsed on all cores.
 class TableMaker {
@@ -931,29 +966,15 @@ public:
     // staying whole for whoever holds it.
     void Room(std::size_t rows) {
         bool enough = true;
+        std::size_t capacity = 0;
         for (const Column& column : table_->columns) {
             enough =
                 enough && (column.kind == ColumnKind::Text || column.values.capacity() >= rows);
+            capacity = std::max(capacity, column.values.capacity());
         }
-        if (enough) {
-            return;
+        if (!enough) {
+            table_ = CopyOf(*table_, 0, std::max(rows, 2 * capacity));
         }
-        auto grown = std::make_shared<Table>();
-        grown->source = table_->source;
-        grown->rows = table_->rows;
-        grown->columns.resize(table_->columns.size());
-        for (std::size_t c = 0; c < table_->columns.size(); ++c) {
-            const Column& old = table_->columns[c];
-            Column& column = grown->columns[c];
-            column.name = old.name;
-            column.kind = old.kind;
-            column.decimals = old.decimals;
-            if (old.kind != ColumnKind::Text) {
-                column.values.reserve(std::max(rows, 2 * old.values.capacity()));
-                column.values.assign(old.values.begin(), old.values.end());
-            }
-        }
-        table_ = std::move(grown);
     }
 
     // Forgets the first `count` rows: the rest move to a new table, the old
@@ -963,23 +984,7 @@ public:
         if (count == 0) {
             return;
         }
-        auto kept = std::make_shared<Table>();
-        kept->source = table_->source;
-        kept->rows = table_->rows - count;
-        kept->columns.resize(table_->columns.size());
-        for (std::size_t c = 0; c < table_->columns.size(); ++c) {
-            const Column& old = table_->columns[c];
-            Column& column = kept->columns[c];
-            column.name = old.name;
-            column.kind = old.kind;
-            column.decimals = old.decimals;
-            if (old.kind != ColumnKind::Text) {
-                column.values.reserve(2 * kept->rows + 16);
-                column.values.assign(old.values.begin() + static_cast<std::ptrdiff_t>(count),
-                                     old.values.end());
-            }
-        }
-        table_ = std::move(kept);
+        table_ = CopyOf(*table_, count, 2 * (table_->rows - count) + 16);
     }
     // The rows the whole file is now thought to hold: room for them is taken
     // when the columns grow, not half as much again.
@@ -988,11 +993,8 @@ public:
 
     // Parses whole records; false with the error set.
     bool Add(std::string_view text, std::size_t lineOffset = 0) {
-        if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-            const auto offset =
-                static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-            error_ = name_ + ": a binary file, not text: a NUL byte on line " +
-                     std::to_string(lines_ + lineOffset + LineOf(text, offset));
+        if (std::optional<std::string> binary = Binary(text, name_, lines_ + lineOffset)) {
+            error_ = std::move(*binary);
             return false;
         }
         lines_ += lineOffset;
@@ -1123,10 +1125,8 @@ ReadResult ParseTable(std::string_view text, std::string_view source, const Read
     }
     TableMaker maker{std::string(source), options, cuts.piece};
     ReadResult failed;
-    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-        const auto offset = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-        failed.error = std::string(source) + ": a binary file, not text: a NUL byte on line " +
-                       std::to_string(LineOf(text, offset));
+    if (std::optional<std::string> binary = Binary(text, std::string(source))) {
+        failed.error = std::move(*binary);
         return failed;
     }
     bool settled = false;
@@ -1225,11 +1225,8 @@ ReadResult ReadTable(const std::string& path, const ReadOptions& options,
             skip = 3;
             text.remove_prefix(3);
         }
-        if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-            const auto offset =
-                static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-            return fail(name + ": a binary file, not text: a NUL byte on line " +
-                        std::to_string(LineOf(text, offset)));
+        if (std::optional<std::string> binary = Binary(text, name)) {
+            return fail(*binary);
         }
         // The layout from the first records, as a read of the whole text finds it.
         const std::size_t whole = end ? text.size() : WholeRecords(text);
@@ -1327,12 +1324,6 @@ ReadResult ReadTable(const std::string& path, const ReadOptions& options,
         std::vector<char>& buffer = buffers[next];
         std::memcpy(buffer.data() + Front - rest.size(), rest.data(), rest.size());
         text = std::string_view(buffer.data() + Front - rest.size(), rest.size() + read.got);
-        if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
-            const auto offset =
-                static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-            return fail(name + ": a binary file, not text: a NUL byte on line " +
-                        std::to_string(maker.Lines() + LineOf(text, offset)));
-        }
         if (!head.empty()) {
             head = {};
         }
