@@ -10,18 +10,6 @@
 
 namespace kurvix {
 
-namespace {
-
-std::string Why(int error) {
-    std::string text = std::strerror(error);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    }
-    return text;
-}
-
-}  // namespace
-
 FollowedFile::FollowedFile(std::string path, ReadOptions options)
     : path_(std::move(path)), table_(SourceName(path_), std::move(options)) {}
 
@@ -46,12 +34,12 @@ bool FollowedFile::Open() {
     const bool standardInput = path_ == "-";
     fd_ = standardInput ? STDIN_FILENO : ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
-        error_ = SourceName(path_) + ": " + Why(errno);
+        error_ = SourceName(path_) + ": " + ErrorText(errno);
         return false;
     }
     struct stat status{};
     if (::fstat(fd_, &status) != 0) {
-        error_ = SourceName(path_) + ": " + Why(errno);
+        error_ = SourceName(path_) + ": " + ErrorText(errno);
         return false;
     }
     pipe_ = !S_ISREG(status.st_mode);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/calendar.h"
+#include "model/parallel.h"
 
 namespace kurvix {
 
@@ -385,13 +386,6 @@ bool DetectDecimalComma(const std::vector<SampleRecord>& sample, const Format& f
         }
     }
     return commaOnly > pointOnly;
-}
-
-std::string Lowered(std::string text) {
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    }
-    return text;
 }
 
 // The line a byte offset is on, counting from 1.
@@ -788,22 +782,6 @@ void ParsePiece(std::string_view text, const Layout& layout, const Cells& cells,
     piece.lines = records.Lines();
 }
 
-// Runs work(k) for k = 0 .. count - 1, each on a thread of its own past the first.
-template <typename Work>
-void OnThreads(std::size_t count, Work work) {
-    std::vector<std::jthread> threads;
-    for (std::size_t k = 1; k < count; ++k) {
-        threads.emplace_back([&work, k] { work(k); });
-    }
-    if (count > 0) {
-        work(0);
-    }
-}
-
-std::size_t Threads() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 64);
-}
-
 // Splits whole records into about `count` runs of whole records. A text with
 // quotes stays one: a line end inside quotes is no record's end.
 std::vector<std::string_view> SplitRecords(std::string_view text, std::size_t count,
@@ -998,7 +976,7 @@ public:
             return false;
         }
         lines_ += lineOffset;
-        const std::vector<std::string_view> runs = SplitRecords(text, Threads(), piece_);
+        const std::vector<std::string_view> runs = SplitRecords(text, ThreadCount(), piece_);
         pieces_.resize(runs.size());
         OnThreads(runs.size(), [&](std::size_t k) {
             ParsePiece(runs[k], *layout_, *cells_, options_.comment, pieces_[k]);
@@ -1114,6 +1092,14 @@ private:
 
 }  // namespace
 
+std::string ErrorText(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
 std::string SourceName(const std::string& path) {
     return path == "-" ? std::string("standard input") : path;
 }
@@ -1173,9 +1159,7 @@ ReadResult ReadTable(const std::string& path, const ReadOptions& options,
         result.error = why;
         return result;
     };
-    const auto failWith = [&](int error) {
-        return fail(name + ": " + Lowered(std::strerror(error)));
-    };
+    const auto failWith = [&](int error) { return fail(name + ": " + ErrorText(error)); };
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -110,17 +110,16 @@ std::optional<Function> Function::Parse(std::string_view text, std::string& erro
     auto engine = std::make_shared<Engine>();
     engine->x.assign(1, 0.0);
     try {
-        engine->parser.DefineConst("pi", std::numbers::pi);
-        engine->parser.DefineConst("e", std::numbers::e);
-        engine->parser.DefineVar("x", engine->x.data());
-        engine->parser.SetExpr(written);
-        // Parsing happens on the first evaluation.
-        (void)engine->parser.Eval();
-        engine->single.DefineConst("pi", std::numbers::pi);
-        engine->single.DefineConst("e", std::numbers::e);
-        engine->single.DefineVar("x", &engine->point);
-        engine->single.SetExpr(written);
-        (void)engine->single.Eval();
+        const auto setUp = [&written](mu::Parser& parser, double* x) {
+            parser.DefineConst("pi", std::numbers::pi);
+            parser.DefineConst("e", std::numbers::e);
+            parser.DefineVar("x", x);
+            parser.SetExpr(written);
+            // Parsing happens on the first evaluation.
+            (void)parser.Eval();
+        };
+        setUp(engine->parser, engine->x.data());
+        setUp(engine->single, &engine->point);
     } catch (const mu::Parser::exception_type& problem) {
         // muparser may name the place past the end: the end it is.
         const int at = std::min(problem.GetPos(), static_cast<int>(written.size()));

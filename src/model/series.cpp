@@ -218,9 +218,9 @@ std::optional<std::pair<double, double>> SeriesRange(std::span<const SeriesToDra
             }
         } else {
             for (std::size_t row = 0; row < columns.Size(); ++row) {
-                const double x = OnAxis(columns.X(row), one.logX);
-                if (x >= left && x <= right) {
-                    take(OnAxis(columns.y[row], one.logY));
+                const SamplePoint point = columns.OnAxes(row, one.logX, one.logY);
+                if (point.x >= left && point.x <= right) {
+                    take(point.y);
                 }
             }
         }

@@ -85,6 +85,17 @@ std::optional<std::size_t> PartitionSampled(const ExtremaIndex* index, bool logX
     return PartitionRow(std::max(from, first), to, x, below);
 }
 
+// The first row with a place on the x axis: on a log axis the rows of x 0 or
+// less come first, and have none. Nothing when x cannot be searched.
+std::optional<std::size_t> FirstOnAxis(const PointColumns& points, bool logX) {
+    if (!logX) {
+        return 0;
+    }
+    return PartitionRow(
+        0, points.Size(), [&](std::size_t row) { return points.X(row); },
+        [](double x) { return x <= 0.0; });
+}
+
 }  // namespace
 
 double OnAxis(double value, bool log) {
@@ -227,20 +238,13 @@ std::optional<std::pair<double, double>> ExtremaIndex::Extremes(std::size_t firs
 
 std::optional<std::size_t> FirstRowFrom(const PointColumns& points, bool logX, double u,
                                         const ExtremaIndex* index) {
-    const std::size_t rows = points.Size();
-    std::size_t first = 0;
-    if (logX) {
-        // Rows of x 0 or less come first, and have no place on the axis.
-        const std::optional<std::size_t> positive = PartitionRow(
-            0, rows, [&](std::size_t row) { return points.X(row); },
-            [](double x) { return x <= 0.0; });
-        if (!positive) {
-            return std::nullopt;
-        }
-        first = *positive;
+    const std::optional<std::size_t> first = FirstOnAxis(points, logX);
+    if (!first) {
+        return std::nullopt;
     }
     return PartitionSampled(
-        index, logX, first, rows, [&](std::size_t row) { return OnAxis(points.X(row), logX); },
+        index, logX, *first, points.Size(),
+        [&](std::size_t row) { return OnAxis(points.X(row), logX); },
         [u](double x) { return x < u; });
 }
 
@@ -254,23 +258,16 @@ std::optional<std::vector<SamplePoint>> ThinnedLine(const PointColumns& points,
         const std::optional<double> x = SearchX(row, rows, axisX);
         return x ? std::optional<std::int64_t>(column(*x)) : std::nullopt;
     };
-    const auto point = [&](std::size_t row) {
-        return SamplePoint{axisX(row), OnAxis(points.y[row], logY)};
-    };
+    const auto point = [&](std::size_t row) { return points.OnAxes(row, logX, logY); };
     const SamplePoint none{NoValue, NoValue};
 
-    // The first row in the columns: the rows of x 0 or less on a log axis, then
+    // The first row in the columns: the rows with no place on a log axis, then
     // the columns left of `first`, lie before it.
-    std::size_t start = 0;
-    if (logX) {
-        const std::optional<std::size_t> positive = PartitionRow(
-            0, rows, [&](std::size_t row) { return points.X(row); },
-            [](double x) { return x <= 0.0; });
-        if (!positive) {
-            return std::nullopt;
-        }
-        start = *positive;
+    const std::optional<std::size_t> onAxis = FirstOnAxis(points, logX);
+    if (!onAxis) {
+        return std::nullopt;
     }
+    const std::size_t start = *onAxis;
     const std::optional<std::size_t> entry = PartitionSampled(
         &extrema, logX, start, rows, axisX, [&](double x) { return column(x) < first; });
     if (!entry) {
@@ -366,9 +363,8 @@ std::optional<std::size_t> ExtremaIndex::Nearest(std::size_t first, std::size_t 
             continue;
         }
         for (; row < blockEnd; ++row) {
-            const double x = OnAxis(points_.X(row), logX);
-            const double y = OnAxis(points_.y[row], logY_);
-            const double distance = std::hypot((x - px) * scaleX, (y - py) * scaleY);
+            const SamplePoint point = points_.OnAxes(row, logX, logY_);
+            const double distance = std::hypot((point.x - px) * scaleX, (point.y - py) * scaleY);
             if (distance <= best) {
                 best = distance;
                 found = row;

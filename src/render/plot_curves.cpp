@@ -206,8 +206,8 @@ bool Thinned(Thinning thinning, std::size_t rows, std::int64_t columns) {
 // where there are many; a dot drawn again over itself changes nothing. Points
 // far outside the area are left out.
 std::vector<SamplePoint> DotsToDraw(const SeriesToDraw& one, const PlotSurface& plotArea,
-                                    const ViewFrame& frame, std::int16_t width) {
-    const DeviceColumns columns = PixelColumns(plotArea, frame);
+                                    const ViewFrame& frame, const DeviceColumns& columns,
+                                    std::int16_t width) {
     const std::int64_t top = PixelOf(plotArea.DeviceY(plotArea.ScaleTop()));
     const std::int64_t bottom =
         PixelOf(plotArea.DeviceY(plotArea.ScaleTop() + plotArea.ScaleHeight()));
@@ -220,8 +220,7 @@ std::vector<SamplePoint> DotsToDraw(const SeriesToDraw& one, const PlotSurface& 
     const double offset = -width / 2.0 + 0.5;
     std::vector<SamplePoint> dots;
     for (std::size_t row = 0; row < one.columns.Size(); ++row) {
-        const SamplePoint point{OnAxis(one.columns.X(row), one.logX),
-                                OnAxis(one.columns.y[row], one.logY)};
+        const SamplePoint point = one.columns.OnAxes(row, one.logX, one.logY);
         const std::int64_t x =
             PixelOf(plotArea.DeviceX(static_cast<float>(frame.SurfaceX(point.x))) + offset) -
             columnFirst;
@@ -283,9 +282,7 @@ void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, doub
             // many, to the same pixels.
             const PointColumns& columns = one.columns;
             const auto at = [&](int i) {
-                const auto row = static_cast<std::size_t>(i);
-                return SamplePoint{OnAxis(columns.X(row), one.logX),
-                                   OnAxis(columns.y[row], one.logY)};
+                return columns.OnAxes(static_cast<std::size_t>(i), one.logX, one.logY);
             };
             const DeviceColumns pixels = PixelColumns(plotArea, context.frame);
             const bool thin =
@@ -309,7 +306,7 @@ void PlotSeries(PlotContext& context, std::span<const SeriesToDraw> series, doub
                 setWidth(Dot);
                 if (thin) {
                     const std::vector<SamplePoint> shown =
-                        DotsToDraw(one, plotArea, context.frame, Dot);
+                        DotsToDraw(one, plotArea, context.frame, pixels, Dot);
                     PlotDots(
                         plotArea, static_cast<int>(shown.size()) - 1,
                         [&](int i) { return shown[static_cast<std::size_t>(i)]; }, context.frame);

@@ -150,9 +150,6 @@ void Form1Handlers::UpdateData(std::shared_ptr<const DataPlot> data) {
     }
     data_ = std::move(data);
     SetSeries(std::move(series));
-    indices_.clear();
-    indices_.resize(series_.size());
-    unsorted_.clear();
     if (started_) {
         ApplyData();
         if (!drag_) {
@@ -172,8 +169,7 @@ void Form1Handlers::SetMessage(std::string message) {
 }
 
 SamplePoint Form1Handlers::OnAxes(std::size_t series, std::size_t row) const {
-    const PointColumns& points = series_[series].points;
-    return {OnAxis(points.X(row), data_->scales.logX), OnAxis(points.y[row], data_->scales.logY)};
+    return series_[series].points.OnAxes(row, data_->scales.logX, data_->scales.logY);
 }
 
 const std::vector<SamplePoint>& Form1Handlers::Unsorted(std::size_t series) {
@@ -264,6 +260,10 @@ void Form1Handlers::SetSeries(SeriesList series) {
     series_ = std::move(series);
     // A plot of data with no series left draws none, not the built-in content.
     context_.series = series_.empty() && !data_ ? nullptr : &series_;
+    // The readout's indices are of the series shown.
+    indices_.clear();
+    indices_.resize(series_.size());
+    unsorted_.clear();
 }
 
 void Form1Handlers::SetData(std::shared_ptr<const DataPlot> data) {
@@ -272,9 +272,6 @@ void Form1Handlers::SetData(std::shared_ptr<const DataPlot> data) {
     SetSeries(data_ ? data_->series : SeriesList{});
     context_.look = nullptr;
     context_.legend = nullptr;
-    indices_.clear();
-    indices_.resize(series_.size());
-    unsorted_.clear();
     legend_ = LegendPlace{};
     views_.Forget();
     held_.reset();

@@ -45,6 +45,15 @@ QString DroppedFile(const QMimeData* mime) {
     return {};
 }
 
+// A file's title over an empty plot, while its rows are still to come; the
+// message line tells of them.
+std::shared_ptr<const DataPlot> Awaited(const std::string& name) {
+    auto waiting = std::make_shared<DataPlot>(FunctionsPlot(PlotRequest{}));
+    waiting->title = name;
+    waiting->xTitle.clear();
+    return waiting;
+}
+
 }  // namespace
 
 bool Form1::ShowOutcome(const DataOutcome& outcome) {
@@ -86,11 +95,7 @@ bool Form1::OpenData(const QString& path) {
 void Form1::FollowLoad(std::shared_ptr<DataLoad> load) {
     CancelLoad();
     load_ = std::move(load);
-    // Its file's title over an empty plot, with the message line to tell of it.
-    auto waiting = std::make_shared<DataPlot>(FunctionsPlot(PlotRequest{}));
-    waiting->title = load_->Name();
-    waiting->xTitle.clear();
-    handlers_.SetData(waiting);
+    handlers_.SetData(Awaited(load_->Name()));
     if (loadTimer_ == nullptr) {
         loadTimer_ = new QTimer(this);
         loadTimer_->setInterval(100);
@@ -156,12 +161,8 @@ void Form1::Follow(DataRequest request) {
     keep.memory = static_cast<std::size_t>(AvailableMemory().value_or(0) / 2);
     followed_->SetKeeping(keep);
     const std::string name = SourceName(path);
-    // Its title over an empty plot until its first rows.
-    auto waiting = std::make_shared<DataPlot>(FunctionsPlot(PlotRequest{}));
-    waiting->title = name;
-    waiting->xTitle.clear();
     handlers_.SetFollowing(name);
-    handlers_.SetData(waiting);
+    handlers_.SetData(Awaited(name));
     if (frame_ == nullptr) {
         frame_ = new QTimer(this);
         frame_->setSingleShot(true);

@@ -65,6 +65,10 @@ std::optional<std::uint64_t> AvailableMemory();
 ReadResult ReadTable(const std::string& path, const ReadOptions& options,
                      const ReadProgress& progress = {}, ReadCuts cuts = {});
 
+// The system's reason for an error number as a message reads it: "no such
+// file or directory".
+std::string ErrorText(int error);
+
 // The name a file goes by in messages and titles.
 std::string SourceName(const std::string& path);
 

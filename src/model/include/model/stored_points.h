@@ -29,6 +29,10 @@ struct PointColumns {
     bool Empty() const { return y.empty(); }
     double X(std::size_t i) const { return x.empty() ? static_cast<double>(i + 1) : x[i]; }
     SamplePoint At(std::size_t i) const { return {X(i), y[i]}; }
+    // A point where the axes have it: its logarithms on log axes.
+    SamplePoint OnAxes(std::size_t i, bool logX, bool logY) const {
+        return {OnAxis(X(i), logX), OnAxis(y[i], logY)};
+    }
 };
 
 // Points made into columns, for points that are not a table's (a test's, a
