@@ -206,7 +206,8 @@ Colour PaletteColour(std::size_t index) {
 }
 
 std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> tables,
-                                     const PlotRequest& request, std::string& error, bool* usage) {
+                                     const PlotRequest& request, std::string& error, bool* usage,
+                                     const DataPlot* before) {
     DataPlot plot;
     plot.legend = request.legend;
     plot.scales = request.scales;
@@ -243,19 +244,22 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
             if (choice->x) {
                 points.x = table->columns[*choice->x].values;
             }
+            // The series this one was, when its columns have only grown since.
+            const std::size_t k = plot.series.size();
+            const bool grown =
+                before != nullptr && k < before->series.size() && k < before->ranges.size() &&
+                k < before->origins.size() && before->origins[k].table == plot.choices.size() &&
+                before->origins[k].column == y && Extends(points, before->series[k].points);
+            const std::size_t from = grown ? before->series[k].points.Size() : 0;
             // The x range of the points with a value, over pieces on all cores.
-            struct Range {
-                double low = std::numeric_limits<double>::infinity();
-                double high = -std::numeric_limits<double>::infinity();
-                double positiveLow = std::numeric_limits<double>::infinity();
-                double positiveHigh = -std::numeric_limits<double>::infinity();
-            };
-            std::vector<Range> ranges(PiecesFor(points.Size()));
-            InPieces(points.Size(), [&](std::size_t piece, std::size_t first, std::size_t last) {
+            using Range = DataPlot::XRange;
+            const std::size_t added = points.Size() - from;
+            std::vector<Range> ranges(PiecesFor(added));
+            InPieces(added, [&](std::size_t piece, std::size_t first, std::size_t last) {
                 // Gathered here and stored once: pieces side by side in memory
                 // would fight over their cache lines.
                 Range range;
-                for (std::size_t row = first; row < last; ++row) {
+                for (std::size_t row = from + first; row < from + last; ++row) {
                     const double x = points.X(row);
                     if (std::isfinite(x) && std::isfinite(points.y[row])) {
                         range.low = std::min(range.low, x);
@@ -268,18 +272,28 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
                 }
                 ranges[piece] = range;
             });
+            Range whole = grown ? before->ranges[k] : Range{};
             for (const Range& range : ranges) {
-                xMin = std::min(xMin, range.low);
-                xMax = std::max(xMax, range.high);
-                positiveMin = std::min(positiveMin, range.positiveLow);
-                positiveMax = std::max(positiveMax, range.positiveHigh);
+                whole.low = std::min(whole.low, range.low);
+                whole.high = std::max(whole.high, range.high);
+                whole.positiveLow = std::min(whole.positiveLow, range.positiveLow);
+                whole.positiveHigh = std::max(whole.positiveHigh, range.positiveHigh);
             }
+            plot.ranges.push_back(whole);
+            xMin = std::min(xMin, whole.low);
+            xMax = std::max(xMax, whole.high);
+            positiveMin = std::min(positiveMin, whole.positiveLow);
+            positiveMax = std::max(positiveMax, whole.positiveHigh);
             Series series;
             series.name = tables.size() > 1
                               ? FileName(table->source) + ": " + table->columns[y].name
                               : table->columns[y].name;
             series.colour = PaletteColour(plot.series.size());
-            SetPoints(series, std::move(points));
+            if (grown) {
+                SetPoints(series, std::move(points), before->series[k]);
+            } else {
+                SetPoints(series, std::move(points));
+            }
             series.style = request.style
                                ? *request.style
                                : (series.sorted ? SeriesStyle::Line : SeriesStyle::Points);

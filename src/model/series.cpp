@@ -43,10 +43,40 @@ const ExtremaIndex& StoredIndex::For(const PointColumns& points, bool logY) {
     return *index;
 }
 
+std::shared_ptr<StoredIndex> StoredIndex::Grown(const StoredIndex& before,
+                                                const PointColumns& points) {
+    auto grown = std::make_shared<StoredIndex>();
+    if (before.linear_) {
+        grown->linear_ = std::make_unique<ExtremaIndex>(*before.linear_, points);
+    }
+    if (before.log_) {
+        grown->log_ = std::make_unique<ExtremaIndex>(*before.log_, points);
+    }
+    return grown;
+}
+
 void SetPoints(Series& series, PointColumns points) {
     series.sorted = SortedByX(points);
     series.points = std::move(points);
     series.index = series.sorted ? std::make_shared<StoredIndex>() : nullptr;
+}
+
+bool Extends(const PointColumns& points, const PointColumns& before) {
+    // Columns only grow where they are: the same start is the same rows.
+    return points.y.data() == before.y.data() && points.x.data() == before.x.data() &&
+           points.x.empty() == before.x.empty() && points.Size() >= before.Size();
+}
+
+void SetPoints(Series& series, PointColumns points, const Series& before) {
+    if (!Extends(points, before.points)) {
+        SetPoints(series, std::move(points));
+        return;
+    }
+    series.sorted = before.sorted && SortedByX(points, before.points.Size());
+    series.index = !series.sorted            ? nullptr
+                   : before.index != nullptr ? StoredIndex::Grown(*before.index, points)
+                                             : std::make_shared<StoredIndex>();
+    series.points = std::move(points);
 }
 
 std::vector<SeriesToDraw> SeriesValues::Resolve(const SeriesList& list, double xMin, double xMax,

@@ -126,12 +126,30 @@ double ExtremaIndex::Value(std::size_t row) const {
 }
 
 ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(points), logY_(logY) {
-    const std::size_t rows = points.Size();
+    Build(0);
+}
+
+ExtremaIndex::ExtremaIndex(const ExtremaIndex& before, const PointColumns& points)
+    : points_(points),
+      logY_(before.logY_),
+      levels_(before.levels_),
+      breaks_(before.breaks_),
+      samples_(before.samples_) {
+    Build(std::min(before.points_.Size(), points.Size()));
+}
+
+void ExtremaIndex::Build(std::size_t from) {
+    const std::size_t rows = points_.Size();
+    // The blocks from the one holding row `from` on are made again, at every level.
+    std::size_t changed = std::min(from / Fan, (rows + Fan - 1) / Fan);
     std::size_t blocks = (rows + Fan - 1) / Fan;
-    Level bottom;
-    bottom.assign(blocks, Extent{});
-    InPieces(blocks, [&](std::size_t /*piece*/, std::size_t first, std::size_t last) {
-        for (std::size_t b = first; b < last; ++b) {
+    if (levels_.empty()) {
+        levels_.emplace_back();
+    }
+    levels_[0].resize(blocks, Extent{});
+    Level& bottom = levels_[0];
+    InPieces(blocks - changed, [&](std::size_t /*piece*/, std::size_t first, std::size_t last) {
+        for (std::size_t b = changed + first; b < changed + last; ++b) {
             double low = INFINITY;
             double high = -INFINITY;
             for (std::size_t row = b * Fan; row < std::min(rows, (b + 1) * Fan); ++row) {
@@ -140,35 +158,39 @@ ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(poin
                 low = value < low ? value : low;
                 high = value > high ? value : high;
             }
-            if (low <= high) {
-                bottom[b] = {low, high};
-            }
+            bottom[b] = low <= high ? Extent{low, high} : Extent{};
         }
     });
-    levels_.push_back(std::move(bottom));
+    std::size_t level = 0;
     while (blocks > 1) {
-        const Level& below = levels_.back();
         const std::size_t above = (blocks + Fan - 1) / Fan;
-        Level level;
-        level.assign(above, Extent{});
-        for (std::size_t b = 0; b < above; ++b) {
+        changed /= Fan;
+        if (levels_.size() == level + 1) {
+            levels_.emplace_back();
+        }
+        const Level& below = levels_[level];
+        Level& up = levels_[level + 1];
+        up.resize(above, Extent{});
+        for (std::size_t b = changed; b < above; ++b) {
             double low = INFINITY;
             double high = -INFINITY;
             for (std::size_t k = b * Fan; k < std::min(blocks, (b + 1) * Fan); ++k) {
                 low = below[k].low < low ? below[k].low : low;
                 high = below[k].high > high ? below[k].high : high;
             }
-            if (low <= high) {
-                level[b] = {low, high};
-            }
+            up[b] = low <= high ? Extent{low, high} : Extent{};
         }
-        levels_.push_back(std::move(level));
+        ++level;
         blocks = above;
     }
-    std::vector<std::vector<std::size_t>> breaks(PiecesFor(rows));
-    InPieces(rows, [&](std::size_t piece, std::size_t first, std::size_t last) {
+    levels_.resize(level + 1);
+
+    breaks_.erase(std::lower_bound(breaks_.begin(), breaks_.end(), from), breaks_.end());
+    const std::size_t added = rows - std::min(from, rows);
+    std::vector<std::vector<std::size_t>> breaks(PiecesFor(added));
+    InPieces(added, [&](std::size_t piece, std::size_t first, std::size_t last) {
         std::vector<std::size_t> found;
-        for (std::size_t row = first; row < last; ++row) {
+        for (std::size_t row = from + first; row < from + last; ++row) {
             if (std::isnan(Value(row))) {
                 found.push_back(row);
             }
@@ -178,10 +200,14 @@ ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(poin
     for (const std::vector<std::size_t>& some : breaks) {
         breaks_.insert(breaks_.end(), some.begin(), some.end());
     }
+
+    // A sample's x may come from a neighbour up to Reach rows on: those near
+    // `from` are looked for again.
+    const std::size_t sampled = from > Reach ? (from - Reach) / Spacing : 0;
     samples_.resize((rows + Spacing - 1) / Spacing);
-    for (std::size_t k = 0; k < samples_.size(); ++k) {
+    for (std::size_t k = std::min(sampled, samples_.size()); k < samples_.size(); ++k) {
         samples_[k] = SearchX(k * Spacing, rows, [&](std::size_t row) {
-                          return points.X(row);
+                          return points_.X(row);
                       }).value_or(NoValue);
     }
 }
@@ -374,37 +400,46 @@ std::optional<std::size_t> ExtremaIndex::Nearest(std::size_t first, std::size_t 
     return found;
 }
 
-bool SortedByX(const PointColumns& points) {
+bool SortedByX(const PointColumns& points, std::size_t from) {
     if (points.x.empty()) {
         return true;
     }
+    from = std::min(from, points.x.size());
+    // The last finite x before `from`, which the rest must not go below.
+    double last = -INFINITY;
+    for (std::size_t row = from; row-- > 0;) {
+        if (std::isfinite(points.x[row])) {
+            last = points.x[row];
+            break;
+        }
+    }
+    const std::span<const double> rest = points.x.subspan(from);
     // Each piece sorted, with its first and last finite x, for the joins.
     struct Run {
         bool sorted = true;
         double first = NoValue;
         double last = NoValue;
     };
-    std::vector<Run> runs(PiecesFor(points.x.size()));
-    InPieces(points.x.size(), [&](std::size_t piece, std::size_t from, std::size_t to) {
+    std::vector<Run> runs(PiecesFor(rest.size()));
+    InPieces(rest.size(), [&](std::size_t piece, std::size_t first, std::size_t end) {
         // Gathered here and stored once: pieces side by side in memory would
         // fight over their cache lines.
         Run run;
-        double last = -INFINITY;
-        for (std::size_t row = from; row < to; ++row) {
-            const double x = points.x[row];
+        double previous = -INFINITY;
+        for (std::size_t row = first; row < end; ++row) {
+            const double x = rest[row];
             if (std::isfinite(x)) {
-                if (x < last) {
+                if (x < previous) {
                     run.sorted = false;
                     break;
                 }
                 run.first = std::isnan(run.first) ? x : run.first;
-                last = x;
+                previous = x;
             }
         }
-        run.last = std::isinf(last) ? NoValue : last;
+        run.last = std::isinf(previous) ? NoValue : previous;
         runs[piece] = run;
     });
-    double last = -INFINITY;
     for (const Run& run : runs) {
         if (!run.sorted || run.first < last) {
             return false;

@@ -244,7 +244,9 @@ void Form1::ShowFollowed() {
     }
     std::string error;
     bool usage = false;
-    std::optional<DataPlot> plot = MakeDataPlot({table}, followRequest_.plot, error, &usage);
+    // The plot shown is of the same file: what held for its rows still holds.
+    std::optional<DataPlot> plot =
+        MakeDataPlot({table}, followRequest_.plot, error, &usage, handlers_.Data().get());
     const PictureBox::UpdateBatch batch(*picture_);
     if (!plot) {
         handlers_.SetMessage(error);

@@ -64,6 +64,15 @@ struct DataPlot {
     double xPositiveMin = std::numeric_limits<double>::quiet_NaN();
     double xPositiveMax = std::numeric_limits<double>::quiet_NaN();
     AxisScales scales;
+    // Each stored series' x range over its points with a value, all of x and
+    // the positive part (infinities the wrong way round when there are none).
+    struct XRange {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -std::numeric_limits<double>::infinity();
+        double positiveLow = std::numeric_limits<double>::infinity();
+        double positiveHigh = -std::numeric_limits<double>::infinity();
+    };
+    std::vector<XRange> ranges;
 };
 
 // A plot of functions alone, with no series yet: x over the built-in curves' 0
@@ -85,10 +94,12 @@ std::pair<double, double> HomeX(const DataPlot& plot);
 Colour PaletteColour(std::size_t index);
 
 // Builds the plot of the tables; one line on a failure: a column asked for that
-// is not there (`usage` set), or a time axis beside a numeric one.
+// is not there (`usage` set), or a time axis beside a numeric one. With the plot
+// `before` of the same request, each series whose columns have only grown since
+// (a followed file's) is worked out from where it grew.
 std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> tables,
                                      const PlotRequest& request, std::string& error,
-                                     bool* usage = nullptr);
+                                     bool* usage = nullptr, const DataPlot* before = nullptr);
 
 // A value of a column as the file gave it: a time in ISO 8601 with the decimals it
 // has, a number in the fewest digits that read back the same, padded to the

@@ -24,6 +24,10 @@ enum class SeriesStyle { Points, Line, Both };
 class StoredIndex {
 public:
     const ExtremaIndex& For(const PointColumns& points, bool logY);
+    // The indexes of points that begin with those `before` was made for: each
+    // one `before` has made is grown from where the points grew.
+    static std::shared_ptr<StoredIndex> Grown(const StoredIndex& before,
+                                              const PointColumns& points);
 
 private:
     std::unique_ptr<ExtremaIndex> linear_;
@@ -62,6 +66,13 @@ struct Series {
 
 // Stored points as a series: sorted or not, with their index to come.
 void SetPoints(Series& series, PointColumns points);
+// The same for points that begin with `before`'s (the same columns, grown at
+// their end, as a followed file grows): what holds for its rows is not worked
+// out again.
+void SetPoints(Series& series, PointColumns points, const Series& before);
+// Whether `points` begin with `before`'s: they are the same columns, as long or
+// longer.
+bool Extends(const PointColumns& points, const PointColumns& before);
 
 using SeriesList = std::vector<Series>;
 

@@ -45,6 +45,9 @@ PointColumns ColumnsOf(std::vector<SamplePoint> points);
 class ExtremaIndex {
 public:
     ExtremaIndex(const PointColumns& points, bool logY);
+    // The index of points that begin with `before`'s: a series grown at its end
+    // is indexed again from where it grew, not from its start.
+    ExtremaIndex(const ExtremaIndex& before, const PointColumns& points);
 
     // The least and greatest y of rows first to last - 1 that have a point, as
     // the columns hold them (not their logarithms); nothing when none has.
@@ -76,6 +79,9 @@ private:
                 double& high) const;
 
     double Value(std::size_t row) const;
+    // Makes the index of rows `from` on, the levels, breaks and samples holding
+    // those of the rows before.
+    void Build(std::size_t from);
 
     PointColumns points_;
     bool logY_ = false;
@@ -85,8 +91,9 @@ private:
     std::vector<double> samples_;
 };
 
-// Whether x never goes down from one row with a finite x to the next.
-bool SortedByX(const PointColumns& points);
+// Whether x never goes down from one row with a finite x to the next, from row
+// `from` on, the rows before it known to be sorted.
+bool SortedByX(const PointColumns& points, std::size_t from = 0);
 
 // The pixel column an x of the axis (its logarithm on a log axis) is drawn in.
 using ColumnOf = std::function<std::int64_t(double)>;
