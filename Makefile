@@ -39,7 +39,7 @@ HOSTILE_ENVIRONMENT := \
 	QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-kurvix-none
 
 .PHONY: all help deps configure build run test test-normal test-hostile test-asan \
-	format format-check bench bench-export bench-x bench-data fuzz soak install uninstall deb clean
+	format format-check bench bench-export bench-x bench-data bench-live fuzz soak install uninstall deb clean
 
 all: build
 
@@ -57,6 +57,9 @@ help:
 	@echo "                   a bare Qt window and matplotlib (XBENCH_ARGS)"
 	@echo "make bench-data    data files of 10^6 to 10^8 rows exported by kurvix, gnuplot, kst2 and"
 	@echo "                   matplotlib, side by side (BENCH_ARGS, e.g. --folder DIR to keep them)"
+	@echo "make bench-live    a growing file followed by the window, beside kst2 and feedgnuplot"
+	@echo "                   --stream: CPU per 1,000 rows a second, the greatest rate shown"
+	@echo "                   within 33 ms, CPU at rest (BENCH_ARGS)"
 	@echo "make fuzz          the data reader and the expression parser under libFuzzer with ASan"
 	@echo "                   and UBSan, FUZZ_SECONDS each; new inputs join their corpora"
 	@echo "make soak          the random-event exerciser on fresh seeds (SOAK_SECONDS, SOAK_EVENTS)"
@@ -156,6 +159,14 @@ bench-data: build
 bench-export: build
 	@scripts/install-deps bench
 	/usr/bin/python3 bench/export_bench.py --kurvix $(BUILD_DIR)/src/kurvix $(BENCH_ARGS)
+
+# A file growing at steady rates, followed by the real window on an Xvfb server of its
+# own, beside kst2 and feedgnuplot --stream (BENCH_ARGS, e.g. --seconds 10).
+bench-live: configure
+	@scripts/install-deps live
+	cmake $(BUILD_DIR) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kurvix kurvix_livebench -- --no-print-directory
+	$(BUILD_DIR)/bench/kurvix_livebench --kurvix $(BUILD_DIR)/src/kurvix $(BENCH_ARGS)
 
 # The real executable from outside, on an Xvfb server of its own, beside a plain Qt
 # program, a bare Qt window and matplotlib (XBENCH_ARGS, e.g. --rounds 3). It

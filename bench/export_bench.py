@@ -59,7 +59,8 @@ def main():
                                     capture_output=True).returncode == 0
     has_gnuplot = shutil.which("gnuplot") is not None
     print(f"{args.repeat} rounds, medians of CPU (user + system) and peak RSS; "
-          f"{os.cpu_count()} CPUs, load {os.getloadavg()[0]:.2f}")
+          f"{os.cpu_count()} CPUs, load {os.getloadavg()[0]:.2f}"
+          + (f"; gnuplot is {os.path.realpath(shutil.which('gnuplot'))}" if has_gnuplot else ""))
     with tempfile.TemporaryDirectory() as folder:
         for size in args.sizes.split(","):
             programs = {"kurvix": [args.kurvix, "--export", os.path.join(folder, "k.png"),

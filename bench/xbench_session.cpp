@@ -270,6 +270,37 @@ void Session::Sync() {
     XSync(display_, False);
 }
 
+std::vector<std::uint32_t> Session::Grab(XWindowId window, int x, int y, int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    if (width <= 0 || height <= 0) {
+        return pixels;
+    }
+    XImage* image = XGetImage(display_, window, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return pixels;
+    }
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    for (int row = 0; row < height; ++row) {
+        std::uint32_t* out = pixels.data() + static_cast<std::size_t>(row) * width;
+        if (direct) {
+            // The usual 24-bit visual: a pixel a 32-bit word, as XGetPixel would read it.
+            std::memcpy(out, image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line,
+                        static_cast<std::size_t>(width) * 4);
+            for (int column = 0; column < width; ++column) {
+                out[column] &= 0xFFFFFF;
+            }
+            continue;
+        }
+        for (int column = 0; column < width; ++column) {
+            out[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
 std::int64_t Session::ServerCpuNs() const {
     return ReadClock(serverClock_);
 }

@@ -75,6 +75,10 @@ public:
 
     std::int64_t ServerCpuNs() const;
 
+    // The window's pixels in a rectangle of it, 0xRRGGBB each, row by row; empty
+    // when the rectangle is not on the window.
+    std::vector<std::uint32_t> Grab(XWindowId window, int x, int y, int width, int height);
+
 private:
     pid_t serverPid_ = -1;
     int serverClock_ = 0;

@@ -240,6 +240,7 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
         for (const std::size_t y : choice->y) {
             PointColumns points;
             points.owner = table;
+            points.lineage = table->lineage;
             points.y = table->columns[y].values;
             if (choice->x) {
                 points.x = table->columns[*choice->x].values;

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace kurvix {
 
@@ -78,9 +77,12 @@ FollowedFile::Change FollowedFile::Poll() {
         }
     }
     const std::size_t before = table_.Current() ? table_.Current()->rows : 0;
-    std::vector<char> buffer(std::size_t{4} << 20);
+    constexpr std::size_t Chunk = std::size_t{4} << 20;
+    if (!buffer_) {
+        buffer_.reset(new char[Chunk]);
+    }
     while (!ended_) {
-        const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+        const ssize_t got = ::read(fd_, buffer_.get(), Chunk);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -94,7 +96,7 @@ FollowedFile::Change FollowedFile::Poll() {
             break;
         }
         offset_ += static_cast<unsigned long long>(got);
-        if (!table_.Take(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+        if (!table_.Take(std::string_view(buffer_.get(), static_cast<std::size_t>(got)))) {
             break;
         }
     }

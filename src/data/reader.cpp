@@ -868,6 +868,9 @@ std::string Gibibytes(double bytes) {
 std::shared_ptr<Table> CopyOf(const Table& table, std::size_t first, std::size_t capacity) {
     auto copy = std::make_shared<Table>();
     copy->source = table.source;
+    if (first == 0) {
+        copy->lineage = table.lineage;
+    }
     copy->rows = table.rows - std::min(first, table.rows);
     copy->columns.resize(table.columns.size());
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
@@ -877,10 +880,16 @@ std::shared_ptr<Table> CopyOf(const Table& table, std::size_t first, std::size_t
         column.kind = old.kind;
         column.decimals = old.decimals;
         if (old.kind != ColumnKind::Text) {
+            const std::size_t from = std::min(first, old.values.size());
             column.values.reserve(std::max(capacity, copy->rows));
-            column.values.assign(old.values.begin() + static_cast<std::ptrdiff_t>(
-                                                          std::min(first, old.values.size())),
-                                 old.values.end());
+            column.values.resize(old.values.size() - from);
+            // On all cores: a followed file's table is copied as it grows, and
+            // the window waits.
+            InPieces(column.values.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+                std::copy(old.values.begin() + static_cast<std::ptrdiff_t>(from + begin),
+                          old.values.begin() + static_cast<std::ptrdiff_t>(from + end),
+                          column.values.begin() + static_cast<std::ptrdiff_t>(begin));
+            });
         }
     }
     return copy;

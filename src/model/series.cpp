@@ -62,9 +62,10 @@ void SetPoints(Series& series, PointColumns points) {
 }
 
 bool Extends(const PointColumns& points, const PointColumns& before) {
-    // Columns only grow where they are: the same start is the same rows.
-    return points.y.data() == before.y.data() && points.x.data() == before.x.data() &&
-           points.x.empty() == before.x.empty() && points.Size() >= before.Size();
+    // Columns only grow where they are, or are copied whole as they grow.
+    const bool same = (points.y.data() == before.y.data() && points.x.data() == before.x.data()) ||
+                      (points.lineage != nullptr && points.lineage == before.lineage);
+    return same && points.x.empty() == before.x.empty() && points.Size() >= before.Size();
 }
 
 void SetPoints(Series& series, PointColumns points, const Series& before) {

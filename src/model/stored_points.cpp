@@ -130,11 +130,17 @@ ExtremaIndex::ExtremaIndex(const PointColumns& points, bool logY) : points_(poin
 }
 
 ExtremaIndex::ExtremaIndex(const ExtremaIndex& before, const PointColumns& points)
-    : points_(points),
-      logY_(before.logY_),
-      levels_(before.levels_),
-      breaks_(before.breaks_),
-      samples_(before.samples_) {
+    : points_(points), logY_(before.logY_), breaks_(before.breaks_) {
+    // Copied into room for the grown index, which is not to move again.
+    std::size_t blocks = points.Size();
+    for (const Level& level : before.levels_) {
+        blocks = (blocks + Fan - 1) / Fan;
+        levels_.emplace_back();
+        levels_.back().reserve(std::max(blocks, level.size()));
+        levels_.back().assign(level.begin(), level.end());
+    }
+    samples_.reserve((points.Size() + Spacing - 1) / Spacing);
+    samples_.assign(before.samples_.begin(), before.samples_.end());
     Build(std::min(before.points_.Size(), points.Size()));
 }
 

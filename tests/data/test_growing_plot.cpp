@@ -64,18 +64,23 @@ private slots:
         QTest::addColumn<bool>("withX");
         QTest::addColumn<int>("fallFrom");
         QTest::addColumn<std::vector<int>>("steps");
+        // The newest rows kept (0: all): the oldest go, the rest start anew.
+        QTest::addColumn<int>("keep");
         const std::vector<int> steps{1,    1, 7,    31, 33, 64, 200, 255, 257,
                                      1000, 3, 5000, 1,  30, 2,  300, 64};
-        QTest::newRow("sorted x, gaps") << true << 1000000 << steps;
-        QTest::newRow("x falls back once") << true << 4000 << steps;
-        QTest::newRow("row numbers") << false << 1000000 << steps;
+        QTest::newRow("sorted x, gaps") << true << 1000000 << steps << 0;
+        QTest::newRow("x falls back once") << true << 4000 << steps << 0;
+        QTest::newRow("row numbers") << false << 1000000 << steps << 0;
+        QTest::newRow("the newest 500 kept") << true << 1000000 << steps << 500;
     }
 
     void grownIsMadeAfresh() {
         QFETCH(bool, withX);
         QFETCH(int, fallFrom);
         QFETCH(std::vector<int>, steps);
+        QFETCH(int, keep);
         GrowingTable growing("live.csv", ReadOptions{});
+        growing.SetKeeping({static_cast<std::size_t>(keep), 0.0, 0});
         QVERIFY(growing.Take(withX ? "x,y\n" : "y\n"));
         PlotRequest request;
         std::optional<DataPlot> before;
@@ -87,6 +92,7 @@ private slots:
                 text += Row(rows, withX, fallFrom);
             }
             QVERIFY(growing.Take(text));
+            growing.KeepNewest();
             const std::shared_ptr<const Table> table = growing.Current();
             QVERIFY(table);
             std::string error;
@@ -100,7 +106,8 @@ private slots:
             if (before && Extends(a.points, before->series[0].points)) {
                 ++extended;
             }
-            QCOMPARE(a.points.Size(), static_cast<std::size_t>(rows));
+            QCOMPARE(a.points.Size(),
+                     static_cast<std::size_t>(keep > 0 ? std::min(rows, keep) : rows));
             QCOMPARE(a.sorted, b.sorted);
             QCOMPARE(a.sorted, rows <= fallFrom);
             QCOMPARE(grown->xMin, fresh->xMin);
@@ -115,7 +122,7 @@ private slots:
             }
             before = std::move(grown);
         }
-        // The table had room for most steps: those plots were grown, not remade.
+        // Grown, not remade, while no row went.
         QVERIFY2(extended >= 4, qPrintable(QString::number(extended)));
     }
 };

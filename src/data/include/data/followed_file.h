@@ -54,6 +54,8 @@ private:
     unsigned long long device_ = 0;
     unsigned long long offset_ = 0;
     std::string error_;
+    // What a read takes, made once: a poll comes at every write of the writer.
+    std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace kurvix

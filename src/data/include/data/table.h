@@ -53,6 +53,9 @@ struct Table {
     std::string source;
     std::vector<Column> columns;
     std::size_t rows = 0;
+    // Tables that share this begin with the same rows: a table copied to grow
+    // keeps it, one that lets rows go or is read again has another.
+    std::shared_ptr<const void> lineage = std::make_shared<char>();
 };
 
 }  // namespace kurvix

@@ -24,6 +24,9 @@ struct PointColumns {
     std::shared_ptr<const void> owner;
     std::span<const double> x;
     std::span<const double> y;
+    // Columns of one lineage begin with the same rows, wherever they are held
+    // (a table copied as it grew); none when not known.
+    std::shared_ptr<const void> lineage;
 
     std::size_t Size() const { return y.size(); }
     bool Empty() const { return y.empty(); }
