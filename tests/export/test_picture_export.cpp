@@ -133,6 +133,12 @@ void TestPictureExport::PngIsTheClientAreaPixelForPixel_data() {
     QTest::newRow("wide, grid") << QSize(1000, 420) << true << true;
     QTest::newRow("empty") << StartClient << false << false;
     QTest::newRow("grid before any plot") << QSize(480, 300) << true << false;
+    // A PNG is drawn and encoded 64 rows at a time: text and lines cross the
+    // bands' edges, and the last band is cut short.
+    QTest::newRow("one band") << QSize(600, 64) << true << true;
+    QTest::newRow("a band and a row") << QSize(600, 65) << false << true;
+    QTest::newRow("two bands and a row, grid") << QSize(700, 129) << true << true;
+    QTest::newRow("tall, grid") << QSize(520, 900) << true << true;
 }
 
 void TestPictureExport::PngIsTheClientAreaPixelForPixel() {

@@ -63,14 +63,12 @@ QString FilterOf(PictureFormat format) {
 QByteArray PictureBytes(const Picture& picture, PictureFormat format, QString& reason) {
     QByteArray bytes;
     switch (format) {
-        case PictureFormat::Png: {
-            const QImage image = PictureImage(picture, reason);
-            if (image.isNull()) {
+        case PictureFormat::Png:
+            bytes = PicturePng(picture, reason);
+            if (!reason.isEmpty()) {
                 return {};
             }
-            bytes = PngData(image);
             break;
-        }
         case PictureFormat::Svg:
             bytes = SvgDocument(picture);
             break;

@@ -12,6 +12,7 @@
 #include "model/data_table.h"
 #include "platform/picture/painter_surface.h"
 #include "platform/picture/painter_text.h"
+#include "platform/picture/picture_documents.h"
 #include "platform/picture/window_look.h"
 #include "platform/plotarea/plot_area_surface.h"
 #include "platform/raster/coordinate_map.h"
@@ -82,6 +83,64 @@ QString NoMemory(const QSize& size) {
         .arg(size.height());
 }
 
+// Clears the upper halves of the vector registers. Qt's AVX fills and blends
+// return with them in use, and the SSE code of zlib that then deflates the rows
+// runs at a third of its speed until they are cleared: a PNG of 3840x2160 drawn
+// a band at a time took 100 ms to encode, and takes 34 ms with this after each
+// band.
+void ClearVectorUpper() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx")) {
+        __asm__ volatile("vzeroupper" ::: "memory");
+    }
+#endif
+}
+
+// A picture drawn as the window draws it: its text, and its plot area's layer,
+// which are put together a band of rows at a time or whole.
+class DrawnPicture {
+public:
+    explicit DrawnPicture(const Picture& picture)
+        : window_(picture.window),
+          measuring_(MeasuringImage(window_.dpiX, window_.dpiY)),
+          text_(measuring_, QGuiApplication::font()),
+          area_(window_) {
+        text_.SetBackground(SurfaceColour());
+        text_.SetTextColour(TextColour());
+        text_.SetTextFont(WindowFont());
+        ImageTextCursor form(text_, SizesOf(window_));
+        DrawScene(picture.scene, area_, form);
+        at_ = QPoint(static_cast<int>(std::lround(area_.Place().x() * window_.pixelRatio)),
+                     static_cast<int>(std::lround(area_.Place().y() * window_.pixelRatio)));
+    }
+
+    // Whether the layer's memory could be had.
+    bool Whole() { return area_.Place().isEmpty() || !area_.ScreenImage().isNull(); }
+
+    // Paints the picture's device rows from `top` on into the band, as many as it
+    // holds: a band other than the whole picture only at one device pixel a pixel.
+    void PaintRows(QImage& band, int top) {
+        {
+            QPainter painter(&band);
+            QRect rows(QPoint(0, 0), window_.client);
+            if (top != 0 ||
+                band.height() != DeviceSize(window_.client, window_.pixelRatio).height()) {
+                painter.translate(0.0, -top);
+                rows = QRect(0, top, window_.client.width(), band.height());
+            }
+            text_.Paint(painter, rows, window_.pixelRatio);
+        }
+        CopyLayer(area_.ScreenImage(), band, at_ - QPoint(0, top));
+    }
+
+private:
+    WindowGeometry window_;
+    QImage measuring_;
+    TextLayer text_;
+    ImagePlotArea area_;
+    QPoint at_;
+};
+
 }  // namespace
 
 WindowGeometry FramelessWindow(QSize client) {
@@ -135,29 +194,39 @@ QImage PictureImage(const Picture& picture, QString& reason) {
         return {};
     }
     image.setDevicePixelRatio(window.pixelRatio);
-
-    QImage measuring = MeasuringImage(window.dpiX, window.dpiY);
-    TextLayer text(measuring, QGuiApplication::font());
-    text.SetBackground(SurfaceColour());
-    text.SetTextColour(TextColour());
-    text.SetTextFont(WindowFont());
-    ImageTextCursor form(text, SizesOf(window));
-    ImagePlotArea area(window);
-    DrawScene(picture.scene, area, form);
-
-    const QImage& layer = area.ScreenImage();
-    if (!area.Place().isEmpty() && layer.isNull()) {
+    DrawnPicture drawn(picture);
+    if (!drawn.Whole()) {
         reason = NoMemory(window.client);
         return {};
     }
-    {
-        QPainter painter(&image);
-        text.Paint(painter, QRect(QPoint(0, 0), window.client), window.pixelRatio);
-    }
-    const QPoint at(static_cast<int>(std::lround(area.Place().x() * window.pixelRatio)),
-                    static_cast<int>(std::lround(area.Place().y() * window.pixelRatio)));
-    CopyLayer(layer, image, at);
+    drawn.PaintRows(image, 0);
     return image;
+}
+
+QByteArray PicturePng(const Picture& picture, QString& reason) {
+    const WindowGeometry& window = picture.window;
+    if (window.pixelRatio != 1.0) {
+        // Bands of a scaled picture would not fall on whole logical pixels.
+        const QImage image = PictureImage(picture, reason);
+        return image.isNull() ? QByteArray() : PngData(image);
+    }
+    DrawnPicture drawn(picture);
+    constexpr int BandRows = 64;
+    const QSize size = window.client;
+    QImage band(size.width(), std::min(BandRows, size.height()), QImage::Format_RGB32);
+    if (!drawn.Whole() || band.isNull()) {
+        reason = NoMemory(size);
+        return {};
+    }
+    int top = -BandRows;
+    return PngRows(size.width(), size.height(), [&](int row) {
+        if (row >= top + BandRows) {
+            top = row - row % BandRows;
+            drawn.PaintRows(band, top);
+            ClearVectorUpper();
+        }
+        return reinterpret_cast<const QRgb*>(band.constScanLine(row - top));
+    });
 }
 
 WindowTextPlace TextPlaceOf(const WindowGeometry& window, double fontPoints) {

@@ -47,7 +47,7 @@ void Quiet(png_structp /*png*/, png_const_charp /*message*/) {}
 
 // Everything between setjmp and a longjmp is plain C data: nothing that would
 // need a destructor is made in this frame.
-bool Encode(const QImage& image, Output& output) {
+bool Encode(int width, int height, const std::function<const QRgb*(int)>& rowAt, Output& output) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
     if (png == nullptr) {
         return false;
@@ -62,9 +62,9 @@ bool Encode(const QImage& image, Output& output) {
         return false;
     }
     png_set_write_fn(png, &output, WriteBytes, Flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
-                 static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
@@ -76,8 +76,20 @@ bool Encode(const QImage& image, Output& output) {
     } else {
         png_set_filler(png, 0, PNG_FILLER_BEFORE);
     }
-    for (int row = 0; row < image.height(); ++row) {
-        png_write_row(png, const_cast<png_bytep>(image.constScanLine(row)));
+    for (int row = 0; row < height; ++row) {
+        // The rows are drawn as they are asked for; what that throws is caught
+        // here, before any of libpng's frames.
+        const QRgb* line = nullptr;
+        try {
+            line = rowAt(row);
+        } catch (...) {
+            line = nullptr;
+        }
+        if (line == nullptr) {
+            png_destroy_write_struct(&png, &info);
+            return false;
+        }
+        png_write_row(png, reinterpret_cast<png_bytep>(const_cast<QRgb*>(line)));
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -93,8 +105,14 @@ QByteArray PngData(const QImage& picture) {
     if (image.isNull()) {
         return {};
     }
+    return PngRows(image.width(), image.height(), [&image](int row) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(row));
+    });
+}
+
+QByteArray PngRows(int width, int height, const std::function<const QRgb*(int row)>& rowAt) {
     Output output;
-    if (!Encode(image, output)) {
+    if (width <= 0 || height <= 0 || !Encode(width, height, rowAt, output)) {
         return {};
     }
     return output.bytes;

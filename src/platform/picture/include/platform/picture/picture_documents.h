@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QImage>
 
@@ -19,6 +21,10 @@ QByteArray PdfDocument(const Picture& picture);
 
 // The image as PNG. Empty if it could not be encoded.
 QByteArray PngData(const QImage& image);
+// A picture of `width` x `height` pixels as PNG, its rows asked for in order from
+// the top, each as words 0xffRRGGBB (null: the picture cannot be had). Empty if
+// it could not be encoded.
+QByteArray PngRows(int width, int height, const std::function<const QRgb*(int row)>& rowAt);
 
 // Prints the picture on one page of the printer, as large as the page's printable
 // area allows with its aspect kept, centred. False if the printer did not start.

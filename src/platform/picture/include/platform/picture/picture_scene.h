@@ -63,6 +63,11 @@ std::string PictureData(const Picture& picture, char separator);
 // window's client area as it shows the scene, without a crosshair. Null with
 // `reason` set when its memory cannot be had.
 QImage PictureImage(const Picture& picture, QString& reason);
+// The same picture as PNG, drawn and encoded a band of rows at a time so that
+// the whole image is never held: the plot area's layer and one band are. Empty
+// with `reason` set when its memory cannot be had, or empty alone when the PNG
+// could not be encoded.
+QByteArray PicturePng(const Picture& picture, QString& reason);
 
 // Draws the picture with the painter, in the window's logical pixels from the
 // client area's top-left corner, for vector files and printers: the window's
