@@ -59,6 +59,7 @@ void Form1Handlers::FormResize() {
 
 void Form1Handlers::Layout() {
     plotted_ = false;
+    stale_ = false;
     LayoutForm(context_);
     PrintMessage();
     // The layout erased the plot area, and with it any crosshair or box.
@@ -90,14 +91,20 @@ void Form1Handlers::PlotCommand() {
     // crosshair's exclusive-or pen, into the persistent image too.
     EndDrag();
     // The default view a legend click held is worked out again.
-    if (held_ && views_.View() == held_) {
-        views_.GoHome();
+    if (held_ && views_.View() == held_ && views_.GoHome()) {
+        // The picture shown is of the view before: drawn afresh, not over it.
+        stale_ = true;
     }
     held_.reset();
     Plot();
 }
 
 void Form1Handlers::Plot() {
+    // Data that changed during a drag is drawn on a cleared plot area, not over
+    // the picture of what it was.
+    if (stale_) {
+        Layout();
+    }
     WindowServices& form = form_;
     const Count stepCount = BeginPlot(context_.plotArea);
     pixelRows_ = context_.plotArea.ScaleHeight();
@@ -155,6 +162,9 @@ void Form1Handlers::UpdateData(std::shared_ptr<const DataPlot> data) {
         if (!drag_) {
             Layout();
             Plot();
+        } else {
+            // Drawn when the drag is over: the picture shown is of the rows before.
+            stale_ = true;
         }
     }
 }
@@ -377,6 +387,7 @@ void Form1Handlers::PictureMouseMove(std::int16_t buttons, std::int16_t /*shift*
                                      float y) {
     if (drag_ && !drag_->Move(buttons, x, y)) {
         drag_.reset();
+        DrawIfStale();
     }
 }
 
@@ -391,6 +402,14 @@ void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, 
     // The drag is over before what its release does is drawn.
     const std::unique_ptr<DragMode> ended = std::move(drag_);
     ended->End(x, y);
+    DrawIfStale();
+}
+
+void Form1Handlers::DrawIfStale() {
+    if (stale_ && !drag_ && data_) {
+        Layout();
+        Plot();
+    }
 }
 
 // What the window showed, drawn afresh at the new resolution: laid out as after a

@@ -1,6 +1,7 @@
 // The real window with the user's data: opened by argument, by "Open data…" and by
 // a drop, drawn at once and again after a resize; a legend click; the readout's
-// nearest point; a file that cannot be read. Where a point must be is worked out
+// nearest point; a file that cannot be read; rows of a followed file that come
+// during a drag. Where a point must be is worked out
 // here from the file's own numbers.
 
 #include <fcntl.h>
@@ -191,6 +192,10 @@ private slots:
         QCOMPARE(handlers.CurrentView().y0, 1.0);
         window.Plot();
         QCOMPARE(handlers.CurrentView().y0, 3.0);
+        // Drawn afresh, not over the picture of the view before.
+        QString reason;
+        const QImage fresh = PictureImage(window.Form().CurrentPicture(), reason);
+        QVERIFY(fresh.copy(window.Picture().geometry()) == window.Persistent());
     }
 
     // A right click on a legend entry opens its own menu: Hide, then Remove.
@@ -493,6 +498,63 @@ private slots:
         window.Settle();
         QCOMPARE(window.Form().Handlers().MessageLine(), "Following " + name);
         QCOMPARE(window.Form().Handlers().Scene().scale.view.x1, 149.0);
+    }
+
+    // Rows that come while the left button is held are drawn when the drag
+    // ends, by its release or by F5, on a cleared plot area: not over the
+    // picture of the rows before.
+    void rowsThatComeDuringADragAreDrawnAfterIt_data() {
+        QTest::addColumn<bool>("release");
+        QTest::newRow("release") << true;
+        QTest::newRow("F5 while held") << false;
+    }
+
+    void rowsThatComeDuringADragAreDrawnAfterIt() {
+        QFETCH(bool, release);
+        const QString path = dir_->filePath("live.csv");
+        int next = 0;
+        const auto append = [&](int count) {
+            std::string rows = next == 0 ? "t,v\n" : "";
+            for (int k = 0; k < count; ++k, ++next) {
+                rows += std::to_string(next) + "," + std::to_string(next * 37 % 101 - 50) + "\n";
+            }
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(rows.data(), static_cast<qint64>(rows.size()));
+        };
+        append(20);
+        Window window;
+        QVERIFY(window.Show());
+        DataRequest request;
+        request.files = QStringList{path};
+        window.Form().Follow(request);
+        const auto rows = [&window] {
+            const std::shared_ptr<const DataPlot> data = window.Form().Handlers().Data();
+            return data && !data->series.empty() ? data->series.front().points.Size()
+                                                 : std::size_t{0};
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), std::size_t{20}, 10000);
+        window.Settle();
+        PictureBox& picture = window.Picture();
+        const QPoint at(picture.width() / 3, picture.height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(picture.mapToGlobal(at)),
+                          Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&picture, &press);
+        append(25);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), std::size_t{45}, 10000);
+        if (release) {
+            QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at),
+                           QPointF(picture.mapToGlobal(at)), Qt::LeftButton, Qt::NoButton, {});
+            QApplication::sendEvent(&picture, &up);
+        } else {
+            QTest::keyClick(&window.Form(), Qt::Key_F5);
+        }
+        window.Settle();
+        Picture fresh = window.Form().CurrentPicture();
+        QString reason;
+        const QImage image = PictureImage(fresh, reason);
+        QVERIFY2(!image.isNull(), qPrintable(reason));
+        QVERIFY(image.copy(picture.geometry()) == picture.PersistentImage());
     }
 
 private:

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <optional>
@@ -227,12 +228,17 @@ void Form1::ReadFollowed() {
         return;
     }
     if ((change.rows || change.restarted) && !frame_->isActive()) {
-        // One drawing a display frame, however fast the rows come.
-        frame_->start(16);
+        // One drawing a display frame, however fast the rows come; at the next
+        // turn of the event loop when the last was a frame ago, so that what
+        // else has arrived goes with it.
+        constexpr qint64 Frame = 16;
+        const qint64 since = shown_.isValid() ? shown_.elapsed() : Frame;
+        frame_->start(static_cast<int>(std::max<qint64>(0, Frame - since)));
     }
 }
 
 void Form1::ShowFollowed() {
+    shown_.start();
     if (followed_ && followed_->KeepNewest()) {
         followNote_ = "the oldest rows of " + SourceName(followed_->Path()) +
                       " were let go at the memory limit";

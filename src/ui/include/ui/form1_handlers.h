@@ -160,6 +160,9 @@ private:
     DataLook look_;
     std::string message_;
     std::string following_;
+    // Data came during a drag and is not drawn yet.
+    bool stale_ = false;
+    void DrawIfStale();
     LegendPlace legend_;
     // The data's points by series, indexed when the readout first needs them.
     std::vector<std::unique_ptr<PointIndex>> indices_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
@@ -199,6 +200,9 @@ private:
     std::unique_ptr<FollowedFile> followed_;
     DataRequest followRequest_;
     QTimer* frame_ = nullptr;
+    // Since the followed data was last drawn: new rows a display frame later are
+    // drawn at once, sooner ones when the frame is up.
+    QElapsedTimer shown_;
     // What tells of new rows: a watcher, a notifier or a timer; and End.
     QObject* followSource_ = nullptr;
     QAction* followAgain_ = nullptr;
