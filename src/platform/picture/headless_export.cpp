@@ -85,6 +85,10 @@ int Export(const ExportRequest& request) {
     char* qtArgv[] = {programName, nullptr};
     int qtArgc = 1;
     const QApplication app(qtArgc, qtArgv);
+    // With the platform loaded, a picture needs no other plugin; without this the
+    // menu bar measured for the layout opens every image format's plugin to
+    // read the one built-in PNG of its extension button's icon.
+    QCoreApplication::setLibraryPaths({});
 
     Picture picture;
     DefaultRandomSource random;
