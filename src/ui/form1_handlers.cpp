@@ -100,8 +100,8 @@ void Form1Handlers::PlotCommand() {
 }
 
 void Form1Handlers::Plot() {
-    // Data that changed during a drag is drawn on a cleared plot area, not over
-    // the picture of what it was.
+    // A picture left stale (data that changed during a drag, a view changed
+    // before this) is drawn on a cleared plot area, not over the old one.
     if (stale_) {
         Layout();
     }
