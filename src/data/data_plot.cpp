@@ -290,11 +290,7 @@ std::optional<DataPlot> MakeDataPlot(std::vector<std::shared_ptr<const Table>> t
                               ? FileName(table->source) + ": " + table->columns[y].name
                               : table->columns[y].name;
             series.colour = PaletteColour(plot.series.size());
-            if (grown) {
-                SetPoints(series, std::move(points), before->series[k]);
-            } else {
-                SetPoints(series, std::move(points));
-            }
+            SetPoints(series, std::move(points), grown ? &before->series[k] : nullptr);
             series.style = request.style
                                ? *request.style
                                : (series.sorted ? SeriesStyle::Line : SeriesStyle::Points);

@@ -55,12 +55,6 @@ std::shared_ptr<StoredIndex> StoredIndex::Grown(const StoredIndex& before,
     return grown;
 }
 
-void SetPoints(Series& series, PointColumns points) {
-    series.sorted = SortedByX(points);
-    series.points = std::move(points);
-    series.index = series.sorted ? std::make_shared<StoredIndex>() : nullptr;
-}
-
 bool Extends(const PointColumns& points, const PointColumns& before) {
     // Columns only grow where they are, or are copied whole as they grow.
     const bool same = (points.y.data() == before.y.data() && points.x.data() == before.x.data()) ||
@@ -68,15 +62,16 @@ bool Extends(const PointColumns& points, const PointColumns& before) {
     return same && points.x.empty() == before.x.empty() && points.Size() >= before.Size();
 }
 
-void SetPoints(Series& series, PointColumns points, const Series& before) {
-    if (!Extends(points, before.points)) {
-        SetPoints(series, std::move(points));
-        return;
+void SetPoints(Series& series, PointColumns points, const Series* before) {
+    if (before == nullptr || !Extends(points, before->points)) {
+        series.sorted = SortedByX(points);
+        series.index = series.sorted ? std::make_shared<StoredIndex>() : nullptr;
+    } else {
+        series.sorted = before->sorted && SortedByX(points, before->points.Size());
+        series.index = !series.sorted             ? nullptr
+                       : before->index != nullptr ? StoredIndex::Grown(*before->index, points)
+                                                  : std::make_shared<StoredIndex>();
     }
-    series.sorted = before.sorted && SortedByX(points, before.points.Size());
-    series.index = !series.sorted            ? nullptr
-                   : before.index != nullptr ? StoredIndex::Grown(*before.index, points)
-                                             : std::make_shared<StoredIndex>();
     series.points = std::move(points);
 }
 

@@ -407,7 +407,6 @@ void Form1Handlers::PictureMouseUp(std::int16_t button, std::int16_t /*shift*/, 
 
 void Form1Handlers::DrawIfStale() {
     if (stale_ && !drag_ && data_) {
-        Layout();
         Plot();
     }
 }

@@ -64,12 +64,11 @@ struct Series {
     bool Stored() const { return !points.Empty(); }
 };
 
-// Stored points as a series: sorted or not, with their index to come.
-void SetPoints(Series& series, PointColumns points);
-// The same for points that begin with `before`'s (the same columns, grown at
-// their end, as a followed file grows): what holds for its rows is not worked
+// Stored points as a series: sorted or not, with their index to come. With the
+// series `before`, when the points begin with its points (the same columns grown
+// at their end, as a followed file grows), what holds for its rows is not worked
 // out again.
-void SetPoints(Series& series, PointColumns points, const Series& before);
+void SetPoints(Series& series, PointColumns points, const Series* before = nullptr);
 // Whether `points` begin with `before`'s: they are the same columns, as long or
 // longer.
 bool Extends(const PointColumns& points, const PointColumns& before);

@@ -160,8 +160,10 @@ private:
     DataLook look_;
     std::string message_;
     std::string following_;
-    // Data came during a drag and is not drawn yet.
+    // The plot area shows a picture of other data or another view than the
+    // handlers hold: the next plot clears it first.
     bool stale_ = false;
+    // Plots the data that came during a drag, once it is over.
     void DrawIfStale();
     LegendPlace legend_;
     // The data's points by series, indexed when the readout first needs them.
