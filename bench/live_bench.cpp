@@ -34,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -128,18 +127,10 @@ std::vector<pid_t> Tree(pid_t root) {
             if (pid <= 0) {
                 continue;
             }
-            std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            std::getline(in, line);
-            const std::size_t close = line.rfind(')');
-            if (close == std::string::npos) {
-                continue;
+            const std::vector<std::string> fields = StatFields(pid);
+            if (fields.size() > 1) {
+                parents[pid] = static_cast<pid_t>(std::stol(fields[1]));
             }
-            std::istringstream rest(line.substr(close + 2));
-            std::string state;
-            pid_t parent = 0;
-            rest >> state >> parent;
-            parents[pid] = parent;
         }
         closedir(proc);
     }
@@ -154,34 +145,18 @@ std::vector<pid_t> Tree(pid_t root) {
     return tree;
 }
 
-// utime + stime of a process, in seconds.
-double ProcessSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) {
-        return 0.0;
-    }
-    std::istringstream rest(line.substr(close + 2));
-    std::vector<std::string> fields;
-    for (std::string field; rest >> field;) {
-        fields.push_back(field);
-    }
-    if (fields.size() < 13) {
-        return 0.0;
-    }
-    return static_cast<double>(std::stoll(fields[11]) + std::stoll(fields[12])) /
-           static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // The CPU time of every process of a tree, counted from when each was first seen.
 class TreeClock {
 public:
     explicit TreeClock(pid_t root) : root_(root) {}
     double Seconds() {
         for (const pid_t pid : Tree(root_)) {
-            const double now = ProcessSeconds(pid);
+            const std::int64_t used = StatCpuNs(pid);
+            if (used < 0) {
+                // Gone since it was listed: its last reading stands.
+                continue;
+            }
+            const double now = static_cast<double>(used) / 1e9;
             if (first_.find(pid) == first_.end()) {
                 first_[pid] = now;
             }
@@ -200,17 +175,23 @@ private:
     std::map<pid_t, double> last_;
 };
 
-void KillTree(pid_t root) {
-    for (const pid_t pid : Tree(root)) {
-        if (pid != root) {
+// Ends the program with every process it started (feedgnuplot's gnuplot, tail).
+void Close(Process& process) {
+    for (const pid_t pid : Tree(process.Pid())) {
+        if (pid != process.Pid()) {
             kill(pid, SIGKILL);
         }
     }
+    process.Stop();
+}
+
+// The rows written at `rate` in the time of one level.
+std::int64_t RowsPerLevel(double rate) {
+    return std::max<std::int64_t>(1, std::llround(rate * LevelSeconds));
 }
 
 double LevelOf(std::int64_t row, double rate) {
-    const auto perLevel = std::max<std::int64_t>(1, std::llround(rate * LevelSeconds));
-    return static_cast<double>((row / perLevel) % Levels);
+    return static_cast<double>((row / RowsPerLevel(rate)) % Levels);
 }
 
 // Appends rows to the file at `rate` a second, in writes every millisecond, and
@@ -390,6 +371,9 @@ struct Run {
     int passed = 0;
     double worstBehind = 0.0;  // seconds
     bool shown = false;
+    // Whether the program showed a window at all (feedgnuplot does not with
+    // gnuplot-nox, which has no X11 terminal).
+    bool windowed = false;
 };
 
 std::vector<std::string> CommandFor(const std::string& program, const Options& options,
@@ -419,9 +403,10 @@ Run Measure(Session& session, const Options& options, const std::string& program
     Process process(CommandFor(program, options, file, g), program);
     const XWindowId window = session.WaitForNewWindow(known, std::chrono::seconds(20));
     if (window == 0) {
-        KillTree(process.Pid());
+        Close(process);
         return result;
     }
+    result.windowed = true;
     session.MoveResize(window, 0, 0, g.clientWidth, g.clientHeight);
     std::this_thread::sleep_for(milliseconds(1500));
     std::optional<Rect> plot;
@@ -464,7 +449,7 @@ Run Measure(Session& session, const Options& options, const std::string& program
         if (level) {
             // The newest 4 ms block written with this level, and the one the rows of
             // 33 ms before fall in.
-            const auto perLevel = std::max<std::int64_t>(1, std::llround(rate * LevelSeconds));
+            const std::int64_t perLevel = RowsPerLevel(rate);
             const std::int64_t written = writer.RowsBy(grabbed) - 1;
             const std::int64_t current = written / perLevel;
             const std::int64_t shownBlock =
@@ -498,8 +483,7 @@ Run Measure(Session& session, const Options& options, const std::string& program
         perf.reset();
     }
     writer.Stop();
-    KillTree(process.Pid());
-    process.Stop();
+    Close(process);
     std::filesystem::remove(file);
     return result;
 }
@@ -521,8 +505,7 @@ double RestPerMinute(Session& session, const Options& options, const std::string
         std::this_thread::sleep_for(duration<double>(options.rest));
         perMinute = cpu.Seconds() * 60.0 / options.rest;
     }
-    KillTree(process.Pid());
-    process.Stop();
+    Close(process);
     std::filesystem::remove(file);
     return perMinute;
 }
@@ -577,8 +560,13 @@ int Main(int argc, char** argv) {
             for (const std::string& program : programs) {
                 const Run run =
                     Measure(session, options, program, width, rate, options.seconds, false);
-                std::printf("| %d | %s | %s | %.3f | %.4f |\n", width, Rate(rate).c_str(),
-                            program.c_str(), run.cpuShare, run.cpuShare / (rate / 1000.0));
+                if (!run.windowed) {
+                    std::printf("| %d | %s | %s | no window | |\n", width, Rate(rate).c_str(),
+                                program.c_str());
+                } else {
+                    std::printf("| %d | %s | %s | %.3f | %.4f |\n", width, Rate(rate).c_str(),
+                                program.c_str(), run.cpuShare, run.cpuShare / (rate / 1000.0));
+                }
                 std::fflush(stdout);
             }
         }
@@ -614,8 +602,12 @@ int Main(int argc, char** argv) {
         "(goal: under 10 ms).\n\n| program | ms a minute |\n|---|---:|\n",
         options.rest);
     for (const std::string& program : programs) {
-        std::printf("| %s | %.0f |\n", program.c_str(),
-                    RestPerMinute(session, options, program) * 1000.0);
+        const double perMinute = RestPerMinute(session, options, program);
+        if (perMinute < 0.0) {
+            std::printf("| %s | no window |\n", program.c_str());
+        } else {
+            std::printf("| %s | %.0f |\n", program.c_str(), perMinute * 1000.0);
+        }
         std::fflush(stdout);
     }
     if (!made.empty()) {

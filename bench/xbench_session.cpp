@@ -57,7 +57,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions
     return pid;
 }
 
-// The fields of /proc/PID/stat after the command name, which may hold spaces.
+}  // namespace
+
 std::vector<std::string> StatFields(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
@@ -74,7 +75,15 @@ std::vector<std::string> StatFields(pid_t pid) {
     return fields;  // [0] is field 3 (state), [11] field 14 (utime), [12] stime
 }
 
-}  // namespace
+std::int64_t StatCpuNs(pid_t pid) {
+    const std::vector<std::string> fields = StatFields(pid);
+    if (fields.size() < 13) {
+        return -1;
+    }
+    const long ticks = sysconf(_SC_CLK_TCK);
+    const std::int64_t used = std::stoll(fields[11]) + std::stoll(fields[12]);
+    return used * 1'000'000'000 / ticks;
+}
 
 Process::Process(const std::vector<std::string>& argv, const std::string& name) : name_(name) {
     // Quiet children: their messages would mix with the table.
@@ -96,13 +105,7 @@ std::int64_t Process::CpuNs() const {
 }
 
 std::int64_t Process::StatCpuNs() const {
-    const std::vector<std::string> fields = StatFields(pid_);
-    if (fields.size() < 13) {
-        return -1;
-    }
-    const long ticks = sysconf(_SC_CLK_TCK);
-    const std::int64_t used = std::stoll(fields[11]) + std::stoll(fields[12]);
-    return used * 1'000'000'000 / ticks;
+    return xbench::StatCpuNs(pid_);
 }
 
 long Process::PeakRssKiB() const {

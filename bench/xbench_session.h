@@ -13,6 +13,14 @@ using XWindowId = unsigned long;
 
 namespace kurvix::xbench {
 
+// The fields of /proc/PID/stat after the command name, which may hold spaces:
+// [0] is field 3 (state), [1] the parent's pid, [11] utime, [12] stime. Empty
+// when the process is gone.
+std::vector<std::string> StatFields(pid_t pid);
+// utime + stime of a process from /proc/PID/stat, in nanoseconds (clock-tick
+// resolution); -1 when it is gone.
+std::int64_t StatCpuNs(pid_t pid);
+
 // A process this benchmark started, seen from outside: its CPU time and memory as
 // the kernel counts them.
 class Process {
