@@ -1,27 +1,13 @@
 #include "function/function.h"
 
-#include <muParser.h>
-#if defined(KURVIX_HAVE_OPENMP)
-#include <omp.h>
-#endif
-
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <numbers>
 #include <vector>
 
-namespace kurvix {
+#include "function/expression.h"
+#include "module/module.h"
 
-struct Function::Engine {
-    mu::Parser parser;
-    // The variable muparser reads: in bulk, an array.
-    std::vector<double> x;
-    // Single points have a parser of their own: muparser compiles the
-    // expression anew when one parser goes from bulk to single evaluation.
-    mu::Parser single;
-    double point = 0.0;
-};
+namespace kurvix {
 
 namespace {
 
@@ -40,27 +26,6 @@ std::string WithCarets(std::string_view text, std::vector<int>& origin) {
     }
     origin.push_back(static_cast<int>(text.size()));
     return out;
-}
-
-std::string Lowered(std::string text) {
-    if (!text.empty()) {
-        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    }
-    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    return text;
-}
-
-// muparser's message without its own "at position" part.
-std::string Reason(const mu::Parser::exception_type& problem) {
-    std::string message = problem.GetMsg();
-    for (const char* cut : {" found at position", " at position"}) {
-        if (const std::size_t at = message.find(cut); at != std::string::npos) {
-            message.erase(at);
-        }
-    }
-    return Lowered(message);
 }
 
 bool IsNameCharacter(char c) {
@@ -107,24 +72,20 @@ std::optional<Function> Function::Parse(std::string_view text, std::string& erro
     const int offset = static_cast<int>(expression.data() - text.data());
     std::vector<int> origin;
     const std::string written = WithCarets(expression, origin);
-    auto engine = std::make_shared<Engine>();
-    engine->x.assign(1, 0.0);
-    try {
-        const auto setUp = [&written](mu::Parser& parser, double* x) {
-            parser.DefineConst("pi", std::numbers::pi);
-            parser.DefineConst("e", std::numbers::e);
-            parser.DefineVar("x", x);
-            parser.SetExpr(written);
-            // Parsing happens on the first evaluation.
-            (void)parser.Eval();
-        };
-        setUp(engine->parser, engine->x.data());
-        setUp(engine->single, &engine->point);
-    } catch (const mu::Parser::exception_type& problem) {
+    std::string loading;
+    const auto compile = reinterpret_cast<CompileExpression>(
+        ModuleSymbol(ExpressionsModule, CompileExpressionEntry, loading));
+    if (compile == nullptr) {
+        error = quoted + ": functions cannot be evaluated here (" + loading + ")";
+        return std::nullopt;
+    }
+    CompiledExpression compiled;
+    compile(written, compiled);
+    if (compiled.evaluator == nullptr) {
         // muparser may name the place past the end: the end it is.
-        const int at = std::min(problem.GetPos(), static_cast<int>(written.size()));
+        const int at = std::min(compiled.position, static_cast<int>(written.size()));
         const int position = at >= 0 ? origin[static_cast<std::size_t>(at)] : at;
-        error = quoted + ": " + Reason(problem);
+        error = quoted + ": " + compiled.reason;
         if (position >= 0) {
             error += " at position " + std::to_string(offset + position + 1);
             if (place != nullptr) {
@@ -137,41 +98,12 @@ std::optional<Function> Function::Parse(std::string_view text, std::string& erro
     if (function.name_.empty()) {
         function.name_ = std::string(text);
     }
-    function.engine_ = std::move(engine);
+    function.engine_ = std::move(compiled.evaluator);
     return function;
 }
 
 void Function::Evaluate(std::span<const double> xs, std::span<double> ys) const {
-    const std::size_t count = std::min(xs.size(), ys.size());
-    if (count == 0) {
-        return;
-    }
-    Engine& engine = *engine_;
-    try {
-        if (count == 1) {
-            engine.point = xs[0];
-            ys[0] = engine.single.Eval();
-            return;
-        }
-        // Defining the variable anew makes muparser compile the expression again:
-        // only when the array has to grow.
-        if (engine.x.size() < count) {
-            engine.x.resize(std::max(count, 2 * engine.x.size()));
-            engine.parser.DefineVar("x", engine.x.data());
-        }
-        std::copy(xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(count), engine.x.begin());
-#if defined(KURVIX_HAVE_OPENMP)
-        // muparser shares a bulk among OpenMP threads, which then spin waiting
-        // for the next: 15 threads spinning cost 30 times a redraw's own work. A
-        // row of pixel columns is small work for one thread. The setting is the
-        // calling thread's own, so it is made where the evaluation happens (a
-        // function may be parsed on a reading thread).
-        omp_set_num_threads(1);
-#endif
-        engine.parser.Eval(ys.data(), static_cast<int>(count));
-    } catch (const mu::Parser::exception_type&) {
-        std::fill(ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(count), NAN);
-    }
+    engine_->Evaluate(xs, ys);
 }
 
 }  // namespace kurvix

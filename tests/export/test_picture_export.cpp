@@ -431,7 +431,9 @@ void TestPictureExport::PrintFillsThePageKeepingTheAspect() {
     printer.setOutputFileName(Path(QStringLiteral("printed.pdf")));
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(static_cast<QPageLayout::Orientation>(orientation));
-    QVERIFY(kurvix::PrintPicture(window_->Form().CurrentPicture(), printer));
+    QVERIFY(
+        kurvix::PrintPicture(window_->Form().CurrentPicture(), printer,
+                             printer.pageLayout().paintRectPixels(printer.resolution()).size()));
 
     const QSizeF page = printer.pageLayout().fullRectPoints().size();
     const QRectF paint = printer.pageLayout().paintRectPoints();

@@ -60,6 +60,17 @@ files)
     # Nothing may land outside the prefix (an absolute DESTINATION would).
     outside=$(find "$stage" -mindepth 1 -maxdepth 1 ! -name usr)
     [ -z "$outside" ] || fail "installed outside /usr: $outside"
+    # The modules, loaded from beside the program: a function plotted by the
+    # installed program alone, with the build folder out of its reach.
+    for module in libkurvix_expressions.so libkurvix_printing.so; do
+        [ -n "$(find "$prefix/lib" -name "$module")" ] || fail "module not installed: $module"
+    done
+    runpath=$(readelf -d "$bin" | grep -E '\((RUNPATH|RPATH)\)')
+    [[ $runpath == *"[\$ORIGIN/"*"/kurvix]" ]] || fail "the installed program's run path: $runpath"
+    QT_QPA_PLATFORM=offscreen "$bin" -f 'x^2' --export "$stage/function.png" ||
+        fail "the installed program could not plot a function"
+    [ -s "$stage/function.png" ] || fail "no picture of the function"
+    rm -f "$stage/function.png"
     echo "ok: $(find "$stage" -type f | wc -l) files under /usr"
     ;;
 desktop)

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <wayland-client.h>
 #include <xcb/xcb.h>
 #include <cerrno>
 #include <cstdint>
@@ -12,6 +11,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "module/module.h"
+
+struct wl_display;
 
 namespace kurvix {
 namespace {
@@ -175,6 +179,30 @@ XDisplayReport ProbeXDisplay() {
     return {};
 }
 
+// libwayland-client's calls, looked up when a Wayland session is asked about:
+// an X session never loads the library.
+struct WaylandClient {
+    wl_display* (*connect)(const char* name) = nullptr;
+    int (*roundtrip)(wl_display* display) = nullptr;
+    int (*error)(wl_display* display) = nullptr;
+    void (*disconnect)(wl_display* display) = nullptr;
+
+    // Empty when every call is there, otherwise why not.
+    std::string Load() {
+        std::string why;
+        const auto find = [&why](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(
+                ModuleSymbol("libwayland-client.so.0", name, why));
+            return call != nullptr;
+        };
+        if (find(connect, "wl_display_connect") && find(roundtrip, "wl_display_roundtrip") &&
+            find(error, "wl_display_get_error") && find(disconnect, "wl_display_disconnect")) {
+            return {};
+        }
+        return why;
+    }
+};
+
 std::string WaylandFault() {
     if (std::getenv("WAYLAND_SOCKET") != nullptr) {
         // Connecting would use up the socket Qt is meant to take over.
@@ -182,10 +210,14 @@ std::string WaylandFault() {
     }
     const char* named = std::getenv("WAYLAND_DISPLAY");
     const std::string where = Quoted(named == nullptr ? "wayland-0" : named);
+    WaylandClient client;
+    if (const std::string missing = client.Load(); !missing.empty()) {
+        return "no Wayland client library to reach " + where + ": " + Tidy(missing);
+    }
     wl_display* display = nullptr;
     int connectError = 0;
     const std::string librarySaid = CaptureStandardError([&] {
-        display = wl_display_connect(nullptr);
+        display = client.connect(nullptr);
         connectError = errno;
     });
     if (display == nullptr) {
@@ -196,9 +228,9 @@ std::string WaylandFault() {
         return "no Wayland compositor answers at " + where + ": " + why;
     }
     // A socket that accepts is not yet a compositor: ask it something.
-    const int answered = wl_display_roundtrip(display);
-    const int roundtripError = wl_display_get_error(display);
-    wl_display_disconnect(display);
+    const int answered = client.roundtrip(display);
+    const int roundtripError = client.error(display);
+    client.disconnect(display);
     if (answered < 0) {
         return "the Wayland compositor at " + where +
                " does not answer: " + std::strerror(roundtripError);

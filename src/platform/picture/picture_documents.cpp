@@ -6,7 +6,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QString>
 #include <QSvgGenerator>
@@ -173,7 +172,7 @@ QByteArray PdfDocument(const Picture& picture) {
     return bytes;
 }
 
-bool PrintPicture(const Picture& picture, QPrinter& printer) {
+bool PrintPicture(const Picture& picture, QPaintDevice& printer, QSize printable) {
     if (picture.window.client.isEmpty()) {
         return false;
     }
@@ -182,8 +181,7 @@ bool PrintPicture(const Picture& picture, QPrinter& printer) {
         return false;
     }
     // The painter's origin is the printable area's corner.
-    FitInto(painter, printer.pageLayout().paintRectPixels(printer.resolution()).size(),
-            picture.window.client);
+    FitInto(painter, printable, picture.window.client);
     PaintPicture(picture, painter);
     return painter.end();
 }

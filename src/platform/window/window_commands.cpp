@@ -10,11 +10,11 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <string>
 
+#include "module/module.h"
 #include "platform/picture/picture_documents.h"
+#include "platform/print/print_job.h"
 
 namespace kurvix {
 
@@ -48,9 +48,11 @@ public:
     }
 
     bool AskPrint(QWidget* parent, QPrinter& printer) override {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("Print picture"));
-        return dialog.exec() == QDialog::Accepted;
+        // The print module is loaded by then: the dialog is its to show.
+        std::string missing;
+        const auto ask =
+            reinterpret_cast<AskPrinter>(ModuleSymbol(PrintingModule, AskPrinterEntry, missing));
+        return ask != nullptr && ask(parent, printer);
     }
 
     void ShowFailure(QWidget* parent, const QString& message) override {
@@ -208,13 +210,25 @@ bool WindowCommands::SaveAs(const QString& path, PictureFormat filterFormat) {
 }
 
 void WindowCommands::Print() {
-    QPrinter printer(QPrinter::HighResolution);
-    const Picture picture = host_.CurrentPicture();
-    printer.setDocName(QString::fromStdString(picture.scene.state.GraphTitle));
-    if (!Prompts().AskPrint(&host_.HostWindow(), printer)) {
+    std::string missing;
+    const auto run =
+        reinterpret_cast<RunPrintJob>(ModuleSymbol(PrintingModule, RunPrintJobEntry, missing));
+    if (run == nullptr) {
+        Prompts().ShowFailure(
+            &host_.HostWindow(),
+            QStringLiteral("Could not print: %1.").arg(QString::fromStdString(missing)));
         return;
     }
-    if (!PrintPicture(host_.CurrentPicture(), printer)) {
+    const Picture picture = host_.CurrentPicture();
+    PrintJob job;
+    job.document = QString::fromStdString(picture.scene.state.GraphTitle);
+    job.ask = [this](QPrinter& printer) {
+        return Prompts().AskPrint(&host_.HostWindow(), printer);
+    };
+    job.paint = [this](QPaintDevice& printer, QSize printable) {
+        return PrintPicture(host_.CurrentPicture(), printer, printable);
+    };
+    if (run(job) == PrintOutcome::Failed) {
         Prompts().ShowFailure(&host_.HostWindow(),
                               QStringLiteral("Could not print: the printer could not be started."));
     }

@@ -8,6 +8,8 @@
 
 namespace kurvix {
 
+class Evaluator;
+
 // A function of x as the user writes it: "sin(x)*exp(-x/4)", or "NAME=EXPR" to
 // give it a name. Parsed and evaluated by muparser, with pi and e defined and **
 // a power as ^ is.
@@ -30,8 +32,8 @@ public:
     void Evaluate(std::span<const double> xs, std::span<double> ys) const;
 
 private:
-    struct Engine;
-    std::shared_ptr<Engine> engine_;
+    // Shared by copies, as the expression is.
+    std::shared_ptr<Evaluator> engine_;
     std::string name_;
     std::string expression_;
 };

@@ -7,7 +7,7 @@
 
 #include "platform/picture/picture_scene.h"
 
-class QPrinter;
+class QPaintDevice;
 
 namespace kurvix {
 
@@ -26,8 +26,9 @@ QByteArray PngData(const QImage& image);
 // it could not be encoded.
 QByteArray PngRows(int width, int height, const std::function<const QRgb*(int row)>& rowAt);
 
-// Prints the picture on one page of the printer, as large as the page's printable
-// area allows with its aspect kept, centred. False if the printer did not start.
-bool PrintPicture(const Picture& picture, QPrinter& printer);
+// Prints the picture on one page of a printer, whose printable area is
+// `printable` device pixels, as large as that allows with its aspect kept,
+// centred. False if the printer did not start.
+bool PrintPicture(const Picture& picture, QPaintDevice& printer, QSize printable);
 
 }  // namespace kurvix
