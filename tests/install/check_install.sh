@@ -67,6 +67,9 @@ files)
     done
     runpath=$(readelf -d "$bin" | grep -E '\((RUNPATH|RPATH)\)')
     [[ $runpath == *"[\$ORIGIN/"*"/kurvix]" ]] || fail "the installed program's run path: $runpath"
+    # What the modules bring stays out of every start.
+    needed=$(readelf -d "$bin" | grep -E '\(NEEDED\)' | grep -E 'muparser|PrintSupport|wayland')
+    [ -z "$needed" ] || fail "the program links what only a module needs: $needed"
     QT_QPA_PLATFORM=offscreen "$bin" -f 'x^2' --export "$stage/function.png" ||
         fail "the installed program could not plot a function"
     [ -s "$stage/function.png" ] || fail "no picture of the function"
