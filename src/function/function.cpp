@@ -98,12 +98,12 @@ std::optional<Function> Function::Parse(std::string_view text, std::string& erro
     if (function.name_.empty()) {
         function.name_ = std::string(text);
     }
-    function.engine_ = std::move(compiled.evaluator);
+    function.evaluator_ = std::move(compiled.evaluator);
     return function;
 }
 
 void Function::Evaluate(std::span<const double> xs, std::span<double> ys) const {
-    engine_->Evaluate(xs, ys);
+    evaluator_->Evaluate(xs, ys);
 }
 
 }  // namespace kurvix

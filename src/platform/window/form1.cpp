@@ -58,6 +58,9 @@ Form1::Form1(QWidget* parent)
     picture_->Move(PictureStartLeft, PictureStartTop, PictureStartWidth, PictureStartHeight);
     picture_->SetEventSink(&handlers_);
 
+    connect(canvas_, &SurfaceWidget::Painted, this, &Form1::PrepareBusyPointer,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+
     CreateMenu();
     SetCaption(InitialCaption);
     InitResources();
@@ -177,17 +180,9 @@ void Form1::changeEvent(QEvent* event) {
 
 // The first busy pointer costs the first "Plotta" several milliseconds: the
 // platform looks the cursor up in the desktop's cursor themes, or has the X
-// server open its cursor font, and keeps it from then on. Made once the window is
-// shown, on a native window that is never shown, it is ready when "Plotta" wants
-// it and nothing on the screen changes.
-void Form1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!busyPointerPrepared_) {
-        busyPointerPrepared_ = true;
-        QMetaObject::invokeMethod(this, &Form1::PrepareBusyPointer, Qt::QueuedConnection);
-    }
-}
-
+// server open its cursor font, and keeps it from then on. Made on a native window
+// that is never shown, it is ready when "Plotta" wants it and nothing on the
+// screen changes; made once the first frame is painted, it does not delay it.
 void Form1::PrepareBusyPointer() {
     QWindow stand(windowHandle() != nullptr ? windowHandle()->screen() : nullptr);
     stand.create();

@@ -58,6 +58,7 @@ void SurfaceWidget::EraseRemovedLater() {
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     text_.Paint(painter, event->rect(), devicePixelRatioF());
+    emit Painted();
 }
 
 // A new widget font changes what the text font resolves to.

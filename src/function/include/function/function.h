@@ -33,7 +33,7 @@ public:
 
 private:
     // Shared by copies, as the expression is.
-    std::shared_ptr<Evaluator> engine_;
+    std::shared_ptr<Evaluator> evaluator_;
     std::string name_;
     std::string expression_;
 };

@@ -123,7 +123,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     // A right click on a legend entry opens the entry's own menu.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A file dropped on the window is opened.
@@ -177,7 +176,6 @@ private:
     std::string caption_;
     // Whether the busy pointer is ours to take back.
     bool overrideCursorSet_ = false;
-    bool busyPointerPrepared_ = false;
     bool loaded_ = false;
     double pixelRatio_ = 1.0;
     // A move to another screen in progress: whether the window showed a plot

@@ -54,6 +54,8 @@ public:
 
 signals:
     void Resized();
+    // After each paint.
+    void Painted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
