@@ -28,6 +28,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,35 @@ private:
                                                             std::to_string(round + 1) + ".data");
     }
 
+    // The process's CPU when its new window first showed the pixels it shows
+    // once settled: the window grabbed over and over, with the CPU read before
+    // each grab, until the pixels have stayed the same for a while. Work the
+    // program does after its first frame (at rest or not) is not counted.
+    double FirstFrame(const Process& process, XWindowId window) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::vector<std::pair<std::int64_t, std::size_t>> grabs;
+        auto changed = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < giveUp) {
+            const std::int64_t cpu = process.CpuNs();
+            const std::size_t hash = session_.WindowHash(window);
+            const auto now = std::chrono::steady_clock::now();
+            if (grabs.empty() || grabs.back().second != hash) {
+                changed = now;
+            } else if (now - changed >= milliseconds(200) && process.Sleeping()) {
+                break;
+            }
+            grabs.emplace_back(cpu, hash);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const std::size_t settled = grabs.back().second;
+        for (const auto& [cpu, hash] : grabs) {
+            if (hash == settled) {
+                return Ms(cpu);
+            }
+        }
+        return Ms(grabs.back().first);
+    }
+
     RoundFigures RunQt(Program program, int round, Report& report) {
         std::vector<std::string> argv;
         switch (program) {
@@ -218,6 +249,7 @@ private:
         if (window == 0) {
             throw std::runtime_error(process.Name() + " showed no window");
         }
+        figures.firstFrameMs = FirstFrame(process, window);
         figures.startupMs = Ms(session_.WaitIdle(process, Quiet));
         figures.startupWallMs = std::chrono::duration<double, std::milli>(
                                     std::chrono::steady_clock::now() - started - Quiet)

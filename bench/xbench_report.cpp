@@ -203,8 +203,14 @@ void PrintReport(const Report& report) {
     const auto startup = [&report](Program p) {
         return OverRounds(report, p, [](const RoundFigures& r) { return r.startupMs; });
     };
+    const auto firstFrame = [&report](Program p) {
+        return OverRounds(report, p, [](const RoundFigures& r) { return r.firstFrameMs; });
+    };
     std::printf("\nStart-up to the first frame, Kurvix ÷ bare Qt window (≤ 1.1): %s\n",
-                Judged(startup(Program::Kurvix) / startup(Program::Bare), 1.1, false).c_str());
+                Judged(firstFrame(Program::Kurvix) / firstFrame(Program::Bare), 1.1, false)
+                    .c_str());
+    std::printf("Start-up until at rest, Kurvix ÷ bare Qt window: %s\n",
+                Fixed(startup(Program::Kurvix) / startup(Program::Bare), 2).c_str());
     const auto firstAfterStart = [&report](Program p) {
         return OverRounds(report, p, [](const RoundFigures& r) { return r.firstPlotAfterStartMs; });
     };
@@ -250,6 +256,10 @@ void PrintReport(const Report& report) {
     }
     std::printf("\n| Start-up | Kurvix | plain Qt | bare Qt window |\n|---|---:|---:|---:|\n");
     std::printf("| CPU to the first frame | %s ms | %s ms | %s ms |\n",
+                Fixed(firstFrame(Program::Kurvix), 1).c_str(),
+                Fixed(firstFrame(Program::Plain), 1).c_str(),
+                Fixed(firstFrame(Program::Bare), 1).c_str());
+    std::printf("| CPU until at rest | %s ms | %s ms | %s ms |\n",
                 Fixed(startup(Program::Kurvix), 1).c_str(),
                 Fixed(startup(Program::Plain), 1).c_str(),
                 Fixed(startup(Program::Bare), 1).c_str());

@@ -29,8 +29,10 @@ struct WidthFigures {
 };
 
 struct RoundFigures {
-    double startupMs = 0.0;      // from exec until the first frame is done
+    double startupMs = 0.0;      // from exec until the program comes to rest
     double startupWallMs = 0.0;  // the same on the wall clock
+    // From exec until the window first shows what it shows at rest.
+    double firstFrameMs = 0.0;
     // The first "Plotta" after start, at the start size: what every user feels.
     double firstPlotAfterStartMs = 0.0;
     double firstPlotAfterStartServerMs = 0.0;

@@ -273,6 +273,23 @@ void Session::Sync() {
     XSync(display_, False);
 }
 
+std::size_t Session::WindowHash(XWindowId window) {
+    int width = 0;
+    int height = 0;
+    WindowSize(window, width, height);
+    // Three rows, across the menu bar and twice across the client area: a window's
+    // frame reaches the server in one piece, and three rows cost the server
+    // little beside a program that is starting.
+    std::size_t hash = 0;
+    for (const int row : {height / 32, height / 2, height * 3 / 4}) {
+        const std::vector<std::uint32_t> pixels = Grab(window, 0, row, width, 1);
+        hash = hash * 31 + std::hash<std::string_view>{}(std::string_view(
+                               reinterpret_cast<const char*>(pixels.data()),
+                               pixels.size() * sizeof(std::uint32_t)));
+    }
+    return hash;
+}
+
 std::vector<std::uint32_t> Session::Grab(XWindowId window, int x, int y, int width, int height) {
     std::vector<std::uint32_t> pixels;
     if (width <= 0 || height <= 0) {

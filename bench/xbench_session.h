@@ -86,6 +86,8 @@ public:
     // The window's pixels in a rectangle of it, 0xRRGGBB each, row by row; empty
     // when the rectangle is not on the window.
     std::vector<std::uint32_t> Grab(XWindowId window, int x, int y, int width, int height);
+    // Rows of the window's pixels across it, as one number.
+    std::size_t WindowHash(XWindowId window);
 
 private:
     pid_t serverPid_ = -1;
