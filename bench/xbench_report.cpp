@@ -206,9 +206,9 @@ void PrintReport(const Report& report) {
     const auto firstFrame = [&report](Program p) {
         return OverRounds(report, p, [](const RoundFigures& r) { return r.firstFrameMs; });
     };
-    std::printf("\nStart-up to the first frame, Kurvix ÷ bare Qt window (≤ 1.1): %s\n",
-                Judged(firstFrame(Program::Kurvix) / firstFrame(Program::Bare), 1.1, false)
-                    .c_str());
+    std::printf(
+        "\nStart-up to the first frame, Kurvix ÷ bare Qt window (≤ 1.1): %s\n",
+        Judged(firstFrame(Program::Kurvix) / firstFrame(Program::Bare), 1.1, false).c_str());
     std::printf("Start-up until at rest, Kurvix ÷ bare Qt window: %s\n",
                 Fixed(startup(Program::Kurvix) / startup(Program::Bare), 2).c_str());
     const auto firstAfterStart = [&report](Program p) {

@@ -283,9 +283,9 @@ std::size_t Session::WindowHash(XWindowId window) {
     std::size_t hash = 0;
     for (const int row : {height / 32, height / 2, height * 3 / 4}) {
         const std::vector<std::uint32_t> pixels = Grab(window, 0, row, width, 1);
-        hash = hash * 31 + std::hash<std::string_view>{}(std::string_view(
-                               reinterpret_cast<const char*>(pixels.data()),
-                               pixels.size() * sizeof(std::uint32_t)));
+        hash = hash * 31 + std::hash<std::string_view>{}(
+                               std::string_view(reinterpret_cast<const char*>(pixels.data()),
+                                                pixels.size() * sizeof(std::uint32_t)));
     }
     return hash;
 }
