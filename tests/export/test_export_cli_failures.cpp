@@ -228,11 +228,17 @@ void TestExportCliFailures::LimitsEndInOneLine() {
     };
     arguments.prepend(QStringLiteral("--export"));
     const Run run = Kurvix(arguments, dir_->path(), inChild);
-    // The dynamic loader, before any of Kurvix runs, may fail to map the libraries
-    // under the smallest limits (Qt 6.8's are larger than 6.4's).
-    if (run.status == 127 && run.errLines.size() == 1 &&
-        run.errLines.front().contains(QLatin1String("error while loading shared libraries"))) {
-        QSKIP("the system's loader cannot map the libraries under this limit");
+    // Before any of Kurvix runs, under the smallest limits, the dynamic loader may
+    // fail to map the libraries (Qt 6.8's are larger than 6.4's), or a library's
+    // initialiser fail to allocate: libgomp's, which Qt's libb2 brings, on Qt 6.8.
+    const bool loaderFailed =
+        run.status == 127 && run.errLines.size() == 1 &&
+        run.errLines.front().contains(QLatin1String("error while loading shared libraries"));
+    const bool initialiserFailed =
+        run.errLines.size() == 1 &&
+        run.errLines.front().startsWith(QLatin1String("libgomp: Out of memory"));
+    if (loaderFailed || initialiserFailed) {
+        QSKIP("the system's libraries cannot start under this limit");
     }
     QCOMPARE(run.status, status);
     if (message.isEmpty()) {
