@@ -30,7 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "xbench_profile.h"
@@ -197,27 +197,24 @@ private:
     // program does after its first frame (at rest or not) is not counted.
     double FirstFrame(const Process& process, XWindowId window) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::vector<std::pair<std::int64_t, std::size_t>> grabs;
+        // The CPU at each picture's first grab.
+        std::unordered_map<std::size_t, std::int64_t> firstSeen;
+        std::size_t last = 0;
         auto changed = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() < giveUp) {
             const std::int64_t cpu = process.CpuNs();
             const std::size_t hash = session_.WindowHash(window);
             const auto now = std::chrono::steady_clock::now();
-            if (grabs.empty() || grabs.back().second != hash) {
+            if (firstSeen.empty() || hash != last) {
                 changed = now;
+                last = hash;
             } else if (now - changed >= milliseconds(200) && process.Sleeping()) {
                 break;
             }
-            grabs.emplace_back(cpu, hash);
+            firstSeen.try_emplace(hash, cpu);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        const std::size_t settled = grabs.back().second;
-        for (const auto& [cpu, hash] : grabs) {
-            if (hash == settled) {
-                return Ms(cpu);
-            }
-        }
-        return Ms(grabs.back().first);
+        return Ms(firstSeen.at(last));
     }
 
     RoundFigures RunQt(Program program, int round, Report& report) {

@@ -33,37 +33,39 @@ std::vector<std::string> ProgramSearchFolders() {
     return folders;
 }
 
+// The loader's reason for the last failure, or one of ours.
+std::string LoaderError(const std::string& fallback) {
+    const char* reason = ::dlerror();
+    return reason != nullptr ? reason : fallback;
+}
+
 }  // namespace
 
 void* ModuleSymbol(const char* file, const char* symbol, std::string& error) {
     // Local: a module's symbols do not take part in resolving anyone else's.
     constexpr int Mode = RTLD_NOW | RTLD_LOCAL;
     void* handle = ::dlopen(file, Mode);
-    if (handle == nullptr && std::strchr(file, '/') == nullptr) {
+    if (handle == nullptr) {
+        error = LoaderError(std::string(file) + ": cannot be loaded");
         // dlopen looks in the run path of whoever calls it, and a sanitizer's
         // interceptor of dlopen is the caller then: the program's run path is
         // searched here instead.
-        const char* reason = ::dlerror();
-        error = reason != nullptr ? reason : std::string(file) + ": cannot be loaded";
-        for (const std::string& folder : ProgramSearchFolders()) {
-            handle = ::dlopen((folder + "/" + file).c_str(), Mode);
-            if (handle != nullptr) {
-                break;
+        if (std::strchr(file, '/') == nullptr) {
+            for (const std::string& folder : ProgramSearchFolders()) {
+                handle = ::dlopen((folder + "/" + file).c_str(), Mode);
+                if (handle != nullptr) {
+                    break;
+                }
             }
         }
-    }
-    if (handle == nullptr) {
-        if (error.empty()) {
-            const char* reason = ::dlerror();
-            error = reason != nullptr ? reason : std::string(file) + ": cannot be loaded";
+        if (handle == nullptr) {
+            return nullptr;
         }
-        return nullptr;
     }
     ::dlerror();
     void* address = ::dlsym(handle, symbol);
     if (address == nullptr) {
-        const char* reason = ::dlerror();
-        error = reason != nullptr ? reason : std::string(file) + ": no " + symbol;
+        error = LoaderError(std::string(file) + ": no " + symbol);
     }
     return address;
 }
